@@ -1,0 +1,109 @@
+// The texts of neorom. Like tileview it follows the conventions of a modern
+// command-line program: errors on standard error, prefixed with its name.
+// Every placeholder is %s, filled in order (see fill_text).
+#pragma once
+
+namespace neo::neorom_text {
+
+inline constexpr const char* kUsage =
+    "usage: neorom build LIST [--game NAME] [--tiles FILE] [--fix FILE] [--program FILE]\n"
+    "                         [--region NAME=FILE]... -o OUT\n"
+    "       neorom verify LIST [--game NAME] PATH\n"
+    "Builds a game's ROM set from a port's files, or checks one, against the\n"
+    "emulator's ROM list (MAME -listxml output or a Logiqx XML DAT).\n"
+    "\n"
+    "  --game NAME        the machine of the list (needed when it holds several)\n"
+    "  --tiles FILE       the port's sprite tile file, as shipped: region sprites\n"
+    "  --fix FILE         the port's fix tile file: region fixed\n"
+    "  --program FILE     the 68k program file: region maincpu\n"
+    "  --region NAME=FILE any other region, cut as it stands (audiocpu, ymsnd:adpcma)\n"
+    "  -o, --output OUT   a folder (made if missing), or a zip when OUT ends in .zip\n"
+    "  -h, --help         this text\n"
+    "  --version          the version\n"
+    "\n"
+    "One line a ROM: name, size, CRC32 found, verdict (ok, bad, missing, unbuilt,\n"
+    "parent, nodump) and the reason. Status 0 when every ROM is ok (or belongs to\n"
+    "the parent set, or has no dump), 1 when any is not, 2 when nothing could be\n"
+    "done (then nothing is written).\n"
+    "\n"
+    "example: neorom build mslugx.xml --tiles mslugx_game_tiles --fix mslugx_game_sfix\n"
+    "                --program mslugx_game_m68k -o mslugx.zip\n";
+inline constexpr const char* kVersion = "neorom %s\n";
+inline constexpr const char* kTryHelp = "Try 'neorom --help'.\n";
+inline constexpr const char* kError = "neorom: %s\n";
+
+// Usage errors.
+inline constexpr const char* kNoCommand = "no command given: build or verify";
+inline constexpr const char* kUnknownCommand = "unknown command '%s': build or verify";
+inline constexpr const char* kUnknownOption = "unknown option '%s'";
+inline constexpr const char* kNeedsValue = "option '%s' needs a value";
+inline constexpr const char* kTwice = "option '%s' given twice";
+inline constexpr const char* kRegionForm = "--region takes NAME=FILE, not '%s'";
+inline constexpr const char* kNoList = "no ROM list given";
+inline constexpr const char* kNoOutput = "build needs -o OUT";
+inline constexpr const char* kNoPath = "verify needs the folder or zip to check";
+inline constexpr const char* kExtra = "unexpected argument '%s'";
+inline constexpr const char* kNoSource = "build needs at least one source: --tiles, --fix, --program or --region";
+inline constexpr const char* kNotForVerify = "option '%s' is for build, not verify";
+
+// Lists.
+inline constexpr const char* kListUnreadable = "cannot read the list %s: %s";
+inline constexpr const char* kListMalformed = "%s:%s: malformed list: %s";
+inline constexpr const char* kListKind = "%s is neither a MAME -listxml list nor a Logiqx XML DAT";
+inline constexpr const char* kListEntity =
+    "%s:%s: entity declarations are not accepted in a ROM list";
+inline constexpr const char* kListBadNumber = "%s:%s: ROM %s has a bad %s '%s'";
+inline constexpr const char* kListBadChecksum = "%s:%s: ROM %s has a bad %s '%s'";
+inline constexpr const char* kListNoName = "%s:%s: a %s without a name";
+inline constexpr const char* kListTooMany = "%s:%s: machine %s lists more than %s ROMs";
+inline constexpr const char* kListUnsafeName =
+    "%s: ROM name '%s' of %s is not a plain file name; refusing it";
+inline constexpr const char* kListClash = "%s: machine %s lists two different ROMs named %s";
+inline constexpr const char* kNoSuchGame = "no machine named '%s' in %s";
+inline constexpr const char* kNoGame = "%s holds no machine with ROMs";
+inline constexpr const char* kManyGames =
+    "%s holds %s machines with ROMs of their own (%s); pick one with --game";
+
+// Sources and outputs.
+inline constexpr const char* kSourceUnreadable = "cannot read %s: %s";
+inline constexpr const char* kSourceIsFolder = "cannot read %s: it is a folder";
+inline constexpr const char* kSourceTooLarge = "%s does not fit in memory";
+inline constexpr const char* kOutputIsSource = "the output %s is the source %s; refusing to overwrite it";
+inline constexpr const char* kOutputUnwritable = "cannot write %s: %s";
+inline constexpr const char* kOutputNotFolder = "the output %s exists and is not a folder";
+inline constexpr const char* kZipError = "cannot write the zip %s: %s";
+inline constexpr const char* kPathUnreadable = "cannot read %s: %s";
+inline constexpr const char* kNoMemory = "out of memory";
+
+// The report.
+inline constexpr const char* kLine = "%s %s %s %s\n";
+inline constexpr const char* kLineWithReason = "%s %s %s %s %s\n";
+inline constexpr const char* kSummaryHead = "%s: %s of %s ROMs ok";
+inline constexpr const char* kSummaryCount = ", %s %s";
+inline constexpr const char* kSummaryParent = ", %s in the parent set %s";
+inline constexpr const char* kSummaryParentUnnamed = ", %s in a parent set";
+
+// Reasons on a report line.
+inline constexpr const char* kWhyNoSource = "no source for region %s";
+inline constexpr const char* kWhyTooShort = "%s is too short: the ROM ends at 0x%s, the source at 0x%s";
+inline constexpr const char* kWhyNotFound = "not found in the sources given";
+inline constexpr const char* kWhyDiffers = "checksums differ from the list (CRC32 %s expected)";
+inline constexpr const char* kWhyNoChecksums = "the list gives no checksums";
+inline constexpr const char* kWhyBadDump = "a known bad dump";
+inline constexpr const char* kWhyParent = "in the parent set %s";
+inline constexpr const char* kWhyParentUnnamed = "in a parent set";
+inline constexpr const char* kWhyMissing = "no such file in %s";
+inline constexpr const char* kWhyWrongSize = "wrong size: %s bytes";
+inline constexpr const char* kWhyOtherRom = "holds the bytes of %s";
+inline constexpr const char* kWhySwapped = "16-bit words byte-swapped";
+inline constexpr const char* kWhyNibbles = "nibble-reversed sprite data";
+inline constexpr const char* kWhyNibblesSwapped = "nibble-reversed sprite data with byte-swapped words";
+inline constexpr const char* kWhyUnreadable = "cannot be read: %s";
+inline constexpr const char* kMendedNibbles = "mended: the tile file was already nibble-reversed";
+inline constexpr const char* kMendedSwapped = "mended: %s has its 16-bit words byte-swapped";
+inline constexpr const char* kMendedNibblesSwapped =
+    "mended: the tile file was already nibble-reversed and has its 16-bit words byte-swapped";
+inline constexpr const char* kMendedOffset = "mended: found at offset 0x%s of %s, not 0x%s";
+inline constexpr const char* kMendedOffsetSlip = "mended: found at offset 0x%s of %s, not 0x%s, %s";
+
+}  // namespace neo::neorom_text

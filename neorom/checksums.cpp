@@ -1,0 +1,117 @@
+#include "checksums.hpp"
+
+#include <gcrypt.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace neo::rom {
+namespace {
+
+// libgcrypt wants one version check before first use; no secure memory is
+// needed for checksums of public data.
+void init_gcrypt() {
+  static const bool ready = [] {
+    gcry_check_version(nullptr);
+    gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
+    gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+    return true;
+  }();
+  (void)ready;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
+  // zlib takes at most a uInt at a time.
+  constexpr std::size_t kStep = std::size_t{1} << 30;
+  while (size > 0) {
+    const std::size_t n = std::min(size, kStep);
+    crc = static_cast<std::uint32_t>(::crc32(crc, data, static_cast<uInt>(n)));
+    data += n;
+    size -= n;
+  }
+  return crc;
+}
+
+Hasher::Hasher() {
+  init_gcrypt();
+  gcry_md_hd_t handle = nullptr;
+  if (gcry_md_open(&handle, GCRY_MD_SHA1, 0) != 0) throw std::bad_alloc();
+  sha_ = handle;
+}
+
+Hasher::~Hasher() { gcry_md_close(static_cast<gcry_md_hd_t>(sha_)); }
+
+void Hasher::update(const std::uint8_t* data, std::size_t size) {
+  size_ += size;
+  crc_ = crc32_of(data, size, crc_);
+  gcry_md_write(static_cast<gcry_md_hd_t>(sha_), data, size);
+}
+
+Digest Hasher::finish() {
+  Digest digest;
+  digest.size = size_;
+  digest.crc = crc_;
+  const unsigned char* sha = gcry_md_read(static_cast<gcry_md_hd_t>(sha_), GCRY_MD_SHA1);
+  std::memcpy(digest.sha1.data(), sha, digest.sha1.size());
+  return digest;
+}
+
+Digest digest_of(const std::uint8_t* data, std::size_t size) {
+  Hasher hasher;
+  hasher.update(data, size);
+  return hasher.finish();
+}
+
+std::string crc_text(std::uint32_t crc) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc));
+  return text;
+}
+
+std::string sha1_text(const Sha1& sha1) {
+  std::string text;
+  for (std::uint8_t b : sha1) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    text += pair;
+  }
+  return text;
+}
+
+std::optional<std::uint32_t> parse_crc(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : text) {
+    const int v = hex_value(c);
+    if (v < 0) return std::nullopt;
+    value = value << 4 | static_cast<std::uint32_t>(v);
+  }
+  return value;
+}
+
+std::optional<Sha1> parse_sha1(std::string_view text) {
+  if (text.size() != 40) return std::nullopt;
+  Sha1 sha{};
+  for (std::size_t i = 0; i < sha.size(); ++i) {
+    const int hi = hex_value(text[2 * i]);
+    const int lo = hex_value(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    sha[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  }
+  return sha;
+}
+
+}  // namespace neo::rom

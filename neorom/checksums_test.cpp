@@ -1,0 +1,56 @@
+#include "checksums.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace neo::rom {
+namespace {
+
+const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+TEST(Checksums, KnownVectors) {
+  struct Case {
+    std::string data;
+    const char* crc;
+    const char* sha1;
+  };
+  const Case cases[] = {
+      {"", "00000000", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {"abc", "352441c2", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {"123456789", "cbf43926", "f7c3bc1d808e04732adf679965ccc34ca7ae3441"},
+  };
+  for (const Case& c : cases) {
+    const Digest d = digest_of(bytes(c.data), c.data.size());
+    EXPECT_EQ(crc_text(d.crc), c.crc) << c.data;
+    EXPECT_EQ(sha1_text(d.sha1), c.sha1) << c.data;
+    EXPECT_EQ(d.size, c.data.size());
+  }
+}
+
+TEST(Checksums, PiecesGiveTheDigestOfTheWhole) {
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data.push_back(static_cast<char>(i * 7 + i / 13));
+  const Digest whole = digest_of(bytes(data), data.size());
+  Hasher hasher;
+  for (std::size_t at = 0, n = 1; at < data.size(); at += n, n = n * 3 % 1021 + 1)
+    hasher.update(bytes(data) + at, std::min(n, data.size() - at));
+  const Digest pieces = hasher.finish();
+  EXPECT_EQ(pieces.crc, whole.crc);
+  EXPECT_EQ(pieces.sha1, whole.sha1);
+  EXPECT_EQ(pieces.size, whole.size);
+  EXPECT_EQ(crc32_of(bytes(data), data.size()), whole.crc);
+}
+
+TEST(Checksums, ParsersTakeExactlyTheDigitsOfTheList) {
+  EXPECT_EQ(parse_crc("0BADf00d"), 0x0badf00du);
+  for (const char* bad : {"", "0badf00", "0badf00d0", "0badf00g", " badf00d", "-badf00d"})
+    EXPECT_FALSE(parse_crc(bad)) << bad;
+  EXPECT_TRUE(parse_sha1("A9993E364706816ABA3E25717850C26C9CD0D89D"));
+  for (const char* bad : {"a9993e364706816aba3e25717850c26c9cd0d89", "a9993e364706816aba3e25717850c26c9cd0d89dd",
+                          "x9993e364706816aba3e25717850c26c9cd0d89d"})
+    EXPECT_FALSE(parse_sha1(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace neo::rom

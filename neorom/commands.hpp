@@ -1,0 +1,31 @@
+// The two commands of neorom over a parsed command line.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "report.hpp"
+#include "sources.hpp"
+
+namespace neo::rom {
+
+struct BuildRequest {
+  std::string list;
+  std::optional<std::string> game;
+  std::vector<SourceSpec> sources;
+  std::string out;
+};
+
+struct VerifyRequest {
+  std::string list;
+  std::optional<std::string> game;
+  std::string path;
+};
+
+// Both print the report on con.out and return its status; every failure
+// that leaves nothing done throws (ListError, SourceError, OutputError).
+int build(const BuildRequest& request, const Console& con);
+int verify(const VerifyRequest& request, const Console& con);
+
+}  // namespace neo::rom

@@ -1,0 +1,71 @@
+#include "report.hpp"
+
+#include "neorom_texts.hpp"
+#include "text.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+const char* word_text(Word word) {
+  switch (word) {
+    case Word::ok: return "ok";
+    case Word::bad: return "bad";
+    case Word::missing: return "missing";
+    case Word::unbuilt: return "unbuilt";
+    case Word::parent: return "parent";
+    case Word::nodump: return "nodump";
+  }
+  return "bad";
+}
+
+bool matches(const RomEntry& rom, const Digest& digest) {
+  return rom.checkable() && digest.size == rom.size && (!rom.crc || *rom.crc == digest.crc) &&
+         (!rom.sha1 || *rom.sha1 == digest.sha1);
+}
+
+std::optional<Verdict> settled_by_list(const Game& game, const RomEntry& rom) {
+  if (rom.elsewhere()) {
+    const std::string parent = game.parent();
+    return Verdict{Word::parent, std::nullopt,
+                   parent.empty() ? txt::kWhyParentUnnamed : fill_text(txt::kWhyParent, {parent})};
+  }
+  if (!rom.checkable()) return Verdict{Word::nodump, std::nullopt, txt::kWhyNoChecksums};
+  return std::nullopt;
+}
+
+std::string report_text(const Game& game, const std::vector<Verdict>& verdicts) {
+  std::string text;
+  std::size_t counts[6] = {};
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    const RomEntry& rom = game.roms[i];
+    const Verdict& v = verdicts[i];
+    ++counts[static_cast<int>(v.word)];
+    const std::string crc = v.crc ? crc_text(*v.crc) : "-";
+    text += v.reason.empty()
+                ? fill_text(txt::kLine, {rom.name, decimal(rom.size), crc, word_text(v.word)})
+                : fill_text(txt::kLineWithReason,
+                            {rom.name, decimal(rom.size), crc, word_text(v.word), v.reason});
+  }
+  text += fill_text(txt::kSummaryHead, {game.name, decimal(counts[static_cast<int>(Word::ok)]),
+                                        decimal(verdicts.size())});
+  for (Word word : {Word::bad, Word::missing, Word::unbuilt, Word::nodump}) {
+    const std::size_t n = counts[static_cast<int>(word)];
+    if (n > 0) text += fill_text(txt::kSummaryCount, {decimal(n), word_text(word)});
+  }
+  if (const std::size_t n = counts[static_cast<int>(Word::parent)]; n > 0) {
+    const std::string parent = game.parent();
+    text += parent.empty() ? fill_text(txt::kSummaryParentUnnamed, {decimal(n)})
+                           : fill_text(txt::kSummaryParent, {decimal(n), parent});
+  }
+  text += "\n";
+  return text;
+}
+
+int report_status(const std::vector<Verdict>& verdicts) {
+  for (const Verdict& v : verdicts)
+    if (v.word == Word::bad || v.word == Word::missing || v.word == Word::unbuilt) return 1;
+  return 0;
+}
+
+}  // namespace neo::rom

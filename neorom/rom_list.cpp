@@ -1,0 +1,330 @@
+#include "rom_list.hpp"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "neorom_texts.hpp"
+#include "text.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+// Far more than any real machine; a list past it is not a ROM list.
+constexpr std::size_t kMaxRoms = 1u << 16;
+// Sizes and offsets past 1 TiB are no ROM's.
+constexpr std::uint64_t kMaxNumber = std::uint64_t{1} << 40;
+// Machine names kept for the message when several could be meant.
+constexpr std::size_t kNamesShown = 12;
+
+std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
+  if (text.empty() || text.size() > 16) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+  }
+  if (value > kMaxNumber) return std::nullopt;
+  return value;
+}
+
+struct Machine {
+  std::string name;
+  std::string romof;
+  std::string cloneof;
+  bool isbios = false;
+  bool isdevice = false;
+  std::vector<RomEntry> roms;
+
+  bool has_own_roms() const {
+    return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) { return r.merge.empty(); });
+  }
+};
+
+}  // namespace
+
+struct ListReader::State {
+  std::string label;
+  std::optional<std::string> wanted;
+  XML_Parser parser = nullptr;
+  std::optional<ListKind> kind;
+  int depth = 0;
+  bool in_machine = false;
+  Machine machine;
+  // What the list offered so far.
+  std::optional<Machine> chosen;  // the wanted machine, or the best candidate
+  bool chosen_complete = false;
+  std::size_t games = 0;  // machines with ROMs of their own, not BIOS
+  std::size_t bioses = 0;
+  std::vector<std::string> names;
+  std::string error;  // set by a handler that stopped the parser
+
+  std::string line() const { return decimal(XML_GetCurrentLineNumber(parser)); }
+
+  void stop(std::string text) {
+    if (error.empty()) error = std::move(text);
+    XML_StopParser(parser, XML_FALSE);
+  }
+
+  static const char* attribute(const XML_Char** atts, const char* name) {
+    for (; atts[0] != nullptr; atts += 2)
+      if (std::strcmp(atts[0], name) == 0) return atts[1];
+    return nullptr;
+  }
+
+  void start(const char* element, const XML_Char** atts) {
+    ++depth;
+    if (depth == 1) {
+      if (std::strcmp(element, "mame") == 0)
+        kind = ListKind::listxml;
+      else if (std::strcmp(element, "datafile") == 0)
+        kind = ListKind::dat;
+      else
+        stop(fill_text(txt::kListKind, {label}));
+      return;
+    }
+    if (depth == 2 && (std::strcmp(element, "machine") == 0 ||
+                       (kind == ListKind::dat && std::strcmp(element, "game") == 0))) {
+      const char* name = attribute(atts, "name");
+      if (name == nullptr) return stop(fill_text(txt::kListNoName, {label, line(), element}));
+      in_machine = true;
+      machine = Machine{};
+      machine.name = name;
+      const char* romof = attribute(atts, "romof");
+      const char* cloneof = attribute(atts, "cloneof");
+      const char* isbios = attribute(atts, "isbios");
+      const char* isdevice = attribute(atts, "isdevice");
+      if (romof != nullptr) machine.romof = romof;
+      if (cloneof != nullptr) machine.cloneof = cloneof;
+      machine.isbios = isbios != nullptr && std::strcmp(isbios, "yes") == 0;
+      machine.isdevice = isdevice != nullptr && std::strcmp(isdevice, "yes") == 0;
+      return;
+    }
+    if (depth == 3 && in_machine && std::strcmp(element, "rom") == 0) {
+      // Only the machine asked for is worth the work of reading its ROMs.
+      if (wanted && machine.name != *wanted) return;
+      if (machine.roms.size() >= kMaxRoms)
+        return stop(fill_text(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));
+      add_rom(atts);
+    }
+  }
+
+  void add_rom(const XML_Char** atts) {
+    RomEntry rom;
+    const char* name = attribute(atts, "name");
+    if (name == nullptr) return stop(fill_text(txt::kListNoName, {label, line(), "rom"}));
+    rom.name = name;
+    auto bad = [&](const char* what, const char* value) {
+      stop(fill_text(txt::kListBadNumber, {label, line(), rom.name, what, value}));
+    };
+    const char* size = attribute(atts, "size");
+    if (size == nullptr) return bad("size", "");
+    const auto size_value = parse_number(size, 10);
+    if (!size_value) return bad("size", size);
+    rom.size = *size_value;
+    if (const char* status = attribute(atts, "status")) {
+      if (std::strcmp(status, "nodump") == 0) rom.status = DumpStatus::nodump;
+      if (std::strcmp(status, "baddump") == 0) rom.status = DumpStatus::baddump;
+    }
+    if (const char* crc = attribute(atts, "crc"); crc != nullptr && rom.status != DumpStatus::nodump) {
+      rom.crc = parse_crc(crc);
+      if (!rom.crc) return bad("crc", crc);
+    }
+    if (const char* sha1 = attribute(atts, "sha1"); sha1 != nullptr && rom.status != DumpStatus::nodump) {
+      rom.sha1 = parse_sha1(sha1);
+      if (!rom.sha1) return bad("sha1", sha1);
+    }
+    if (const char* region = attribute(atts, "region")) rom.region = region;
+    if (const char* offset = attribute(atts, "offset")) {
+      rom.offset = parse_number(offset, 16);
+      if (!rom.offset) return bad("offset", offset);
+    }
+    if (const char* merge = attribute(atts, "merge")) rom.merge = merge;
+    if (const char* bios = attribute(atts, "bios")) rom.bios = bios;
+    machine.roms.push_back(std::move(rom));
+  }
+
+  void end() {
+    if (depth == 2 && in_machine) {
+      in_machine = false;
+      finish_machine();
+    }
+    --depth;
+  }
+
+  void finish_machine() {
+    if (wanted) {
+      if (machine.name == *wanted) {
+        chosen = std::move(machine);
+        chosen_complete = true;
+        // Nothing after it matters; a clean stop, not an error.
+        XML_StopParser(parser, XML_FALSE);
+      }
+      return;
+    }
+    if (machine.isdevice || !machine.has_own_roms()) return;
+    if (names.size() < kNamesShown) names.push_back(machine.name);
+    if (machine.isbios) {
+      ++bioses;
+      if (!chosen) chosen = std::move(machine);
+    } else {
+      ++games;
+      // A game is preferred to a BIOS that came with it; a second game
+      // makes the choice the user's.
+      if (games == 1) chosen = std::move(machine);
+    }
+  }
+};
+
+namespace {
+
+void on_start(void* data, const XML_Char* element, const XML_Char** atts) {
+  static_cast<ListReader::State*>(data)->start(element, atts);
+}
+
+void on_end(void* data, const XML_Char*) { static_cast<ListReader::State*>(data)->end(); }
+
+// A list needs no entities of its own; refusing every declaration shuts out
+// the exponential ones before they expand.
+void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+               const XML_Char*, const XML_Char*, const XML_Char*) {
+  auto* state = static_cast<ListReader::State*>(data);
+  state->stop(fill_text(txt::kListEntity, {state->label, state->line()}));
+}
+
+}  // namespace
+
+ListReader::ListReader(std::string label, std::optional<std::string> game) : state_(new State) {
+  state_->label = std::move(label);
+  state_->wanted = std::move(game);
+  state_->parser = XML_ParserCreate(nullptr);
+  if (state_->parser == nullptr) {
+    delete state_;
+    throw std::bad_alloc();
+  }
+  XML_SetUserData(state_->parser, state_);
+  XML_SetElementHandler(state_->parser, on_start, on_end);
+  XML_SetEntityDeclHandler(state_->parser, on_entity);
+}
+
+ListReader::~ListReader() {
+  XML_ParserFree(state_->parser);
+  delete state_;
+}
+
+bool ListReader::feed(const char* data, std::size_t size, bool last) {
+  State& s = *state_;
+  if (s.chosen_complete) return false;
+  // expat takes an int length.
+  constexpr std::size_t kStep = std::size_t{1} << 24;
+  do {
+    const std::size_t n = std::min(size, kStep);
+    const bool final_piece = last && n == size;
+    if (XML_Parse(s.parser, data, static_cast<int>(n), final_piece) == XML_STATUS_ERROR) {
+      if (s.chosen_complete) return false;
+      if (!s.error.empty()) throw ListError(s.error);
+      throw ListError(fill_text(txt::kListMalformed,
+                                {s.label, s.line(), XML_ErrorString(XML_GetErrorCode(s.parser))}));
+    }
+    data += n;
+    size -= n;
+  } while (size > 0);
+  return true;
+}
+
+Game ListReader::result() {
+  State& s = *state_;
+  if (!s.kind) throw ListError(fill_text(txt::kListKind, {s.label}));
+  if (s.wanted && !s.chosen) throw ListError(fill_text(txt::kNoSuchGame, {*s.wanted, s.label}));
+  if (!s.wanted) {
+    const std::size_t found = s.games + s.bioses;
+    if (found == 0) throw ListError(fill_text(txt::kNoGame, {s.label}));
+    if (s.games > 1 || (s.games == 0 && s.bioses > 1)) {
+      std::string shown;
+      for (const auto& name : s.names) shown += (shown.empty() ? "" : ", ") + name;
+      if (found > s.names.size()) shown += ", ...";
+      throw ListError(fill_text(txt::kManyGames, {s.label, decimal(found), shown}));
+    }
+  }
+  Machine& m = *s.chosen;
+  Game game;
+  game.kind = *s.kind;
+  game.name = m.name;
+  game.romof = m.romof;
+  game.cloneof = m.cloneof;
+  game.isbios = m.isbios;
+  game.roms = std::move(m.roms);
+  // Names that would leave the output folder are refused before any use.
+  for (const RomEntry& rom : game.roms) {
+    if (!rom.elsewhere() && !safe_file_name(rom.name))
+      throw ListError(fill_text(txt::kListUnsafeName, {s.label, rom.name, game.name}));
+  }
+  for (std::size_t i = 0; i < game.roms.size(); ++i) {
+    const RomEntry& a = game.roms[i];
+    if (a.elsewhere()) continue;
+    for (std::size_t j = i + 1; j < game.roms.size(); ++j) {
+      const RomEntry& b = game.roms[j];
+      if (b.elsewhere() || b.name != a.name) continue;
+      if (a.size != b.size || a.crc != b.crc || a.sha1 != b.sha1)
+        throw ListError(fill_text(txt::kListClash, {s.label, game.name, a.name}));
+    }
+  }
+  return game;
+}
+
+Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) throw ListError(fill_text(txt::kListUnreadable, {path, std::strerror(errno)}));
+  ListReader reader(path, game);
+  std::vector<char> piece(std::size_t{1} << 16);
+  for (;;) {
+    const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
+    if (std::ferror(file.get()))
+      throw ListError(fill_text(txt::kListUnreadable, {path, std::strerror(errno)}));
+    const bool last = got < piece.size();
+    if (!reader.feed(piece.data(), got, last) || last) break;
+  }
+  return reader.result();
+}
+
+Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game) {
+  ListReader reader("list", game);
+  reader.feed(xml.data(), xml.size(), true);
+  return reader.result();
+}
+
+bool safe_file_name(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+    if (std::strchr("/\\:*?\"<>|", c) != nullptr) return false;
+  }
+  // Windows drops a trailing dot or blank and keeps device names for itself.
+  if (name.back() == '.' || name.back() == ' ') return false;
+  std::string stem(name.substr(0, name.find('.')));
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const char* device : kDevices)
+    if (stem == device) return false;
+  if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+      stem[3] >= '1' && stem[3] <= '9')
+    return false;
+  return true;
+}
+
+}  // namespace neo::rom

@@ -1,0 +1,87 @@
+// The emulator's ROM list, read as a stream: MAME's -listxml output or a
+// Logiqx/ClrMamePro XML DAT. Only the chosen machine is kept, so a list of
+// every machine stays within a few megabytes.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checksums.hpp"
+
+namespace neo::rom {
+
+enum class ListKind { listxml, dat };
+enum class DumpStatus { good, baddump, nodump };
+
+struct RomEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  std::optional<std::uint32_t> crc;
+  std::optional<Sha1> sha1;
+  std::string region;                   // empty in a DAT
+  std::optional<std::uint64_t> offset;  // none in a DAT
+  std::string merge;
+  std::string bios;
+  DumpStatus status = DumpStatus::good;
+
+  // Entries that live in the parent or BIOS set, not in this one.
+  bool elsewhere() const { return !merge.empty() || !bios.empty(); }
+  bool checkable() const { return status != DumpStatus::nodump && (crc || sha1); }
+  // The list gives where the ROM lies in its region.
+  bool placed() const { return !region.empty() && offset.has_value(); }
+};
+
+struct Game {
+  ListKind kind = ListKind::listxml;
+  std::string name;
+  std::string romof;
+  std::string cloneof;
+  bool isbios = false;
+  std::vector<RomEntry> roms;
+
+  // The set that holds the entries that are not this one's.
+  std::string parent() const { return romof.empty() ? cloneof : romof; }
+};
+
+// A list that cannot be used: unreadable, malformed, hostile, or without
+// the machine asked for. The text names the file and says why.
+class ListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Picks `game` from the list; without it, the one machine with ROMs of its
+// own (a BIOS only when it is the only one). `label` names the list in errors.
+class ListReader {
+ public:
+  ListReader(std::string label, std::optional<std::string> game);
+  ListReader(const ListReader&) = delete;
+  ListReader& operator=(const ListReader&) = delete;
+  ~ListReader();
+
+  // Feeds the next piece of the list; false once the chosen machine is
+  // complete and the rest need not be read. Throws ListError.
+  bool feed(const char* data, std::size_t size, bool last);
+  // The chosen machine, after the last piece. Throws ListError.
+  Game result();
+
+  struct State;
+
+ private:
+  State* state_;
+};
+
+// Reads the list file `path` in pieces.
+Game read_rom_list(const std::string& path, const std::optional<std::string>& game);
+
+// The same over a list held in memory.
+Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game);
+
+// True when `name` can be used as a file name inside the output folder on
+// every host: no separator, no parent or drive part, no device name.
+bool safe_file_name(std::string_view name);
+
+}  // namespace neo::rom

@@ -1,0 +1,153 @@
+#include "sources.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "checksums.hpp"
+#include "neorom_texts.hpp"
+#include "slips.hpp"
+#include "split.hpp"
+#include "streams.hpp"
+#include "swaps.hpp"
+#include "text.hpp"
+#include "tile_planes.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File open_source(const std::string& path) {
+  File file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) throw SourceError(fill_text(txt::kSourceUnreadable, {path, std::strerror(errno)}));
+  if (platform::is_directory(file.get())) throw SourceError(fill_text(txt::kSourceIsFolder, {path}));
+  return file;
+}
+
+bool has(Slip slip, Slip part) {
+  if (part == Slip::nibbles) return slip == Slip::nibbles || slip == Slip::nibbles_words;
+  if (part == Slip::words) return slip == Slip::words || slip == Slip::nibbles_words;
+  return false;
+}
+
+}  // namespace
+
+void check_readable(const std::string& path) { open_source(path); }
+
+bool region_matches(const std::string& listed, const std::string& given) {
+  if (listed == given) return true;
+  const std::size_t colon = listed.find(':');
+  if (colon == std::string::npos || listed.compare(colon + 1, std::string::npos, given) != 0)
+    return false;
+  // Only a slot may stand in front: "cslot1", not "ymsnd" before "adpcma".
+  const std::string prefix = listed.substr(0, colon);
+  const std::size_t slot = prefix.find("slot");
+  if (slot == std::string::npos || slot + 4 == prefix.size()) return false;
+  return std::all_of(prefix.begin() + static_cast<std::ptrdiff_t>(slot + 4), prefix.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Source::Source(const SourceSpec& spec) : spec_(spec) {
+  File file = open_source(spec.path);
+  const auto length = platform::measure(file.get());
+  if (!length) throw SourceError(fill_text(txt::kSourceUnreadable, {spec.path, "not a regular file"}));
+  if (*length > SIZE_MAX / 2) throw SourceError(fill_text(txt::kSourceTooLarge, {spec.path}));
+  const auto bytes = static_cast<std::size_t>(*length);
+  raw_ = std::make_unique<platform::ZeroedBuffer>(bytes);
+  if (!raw_->ok()) throw SourceError(fill_text(txt::kSourceTooLarge, {spec.path}));
+  if (read_up_to(file.get(), raw_->data(), bytes) != bytes || std::ferror(file.get()))
+    throw SourceError(fill_text(txt::kSourceUnreadable, {spec.path, "read error"}));
+
+  std::uint8_t* data = raw_->data();
+  switch (spec.kind) {
+    case SourceKind::sprites: {
+      // As galdrun then pellimar: whole 4-byte groups, then the planes.
+      const std::size_t groups = bytes / swaps::kGroupBytes;
+      size_ = groups * swaps::kGroupBytes;
+      swaps::reverse_nibbles(data, data, groups);
+      sprites::to_planar_in_place(data, static_cast<std::size_t>(size_));
+      view_ = data;
+      break;
+    }
+    case SourceKind::fix: {
+      const std::size_t tiles = bytes / swaps::kFixTileBytes;
+      size_ = tiles * swaps::kFixTileBytes;
+      fix_view_.resize(static_cast<std::size_t>(size_));
+      swaps::fix_tile_order(data, fix_view_.data(), tiles);
+      view_ = fix_view_.data();
+      break;
+    }
+    case SourceKind::plain:
+      size_ = bytes;
+      view_ = data;
+      break;
+  }
+}
+
+bool Source::fits(const Cut& cut) const {
+  if (cut.size == 0) return cut.first <= size_;
+  return cut.first < size_ && (size_ - 1 - cut.first) / stride() >= cut.size - 1;
+}
+
+std::vector<Slip> Source::slips() const {
+  if (spec_.kind == SourceKind::sprites)
+    return {Slip::none, Slip::nibbles, Slip::words, Slip::nibbles_words};
+  return {Slip::none, Slip::words};
+}
+
+void Source::toggle(Slip part) {
+  const auto n = static_cast<std::size_t>(size_);
+  switch (spec_.kind) {
+    case SourceKind::sprites:
+      if (part == Slip::nibbles) reverse_bits(view_, n);
+      if (part == Slip::words) swap_bit_pairs(view_, n);
+      break;
+    case SourceKind::fix:
+      swap_words(raw_->data(), raw_->size());
+      swaps::fix_tile_order(raw_->data(), fix_view_.data(), n / swaps::kFixTileBytes);
+      break;
+    case SourceKind::plain:
+      swap_words(view_, n);
+      break;
+  }
+}
+
+void Source::set_slip(Slip slip) {
+  for (Slip part : {Slip::nibbles, Slip::words})
+    if (has(slip, part) != has(slip_, part)) toggle(part);
+  slip_ = slip;
+}
+
+void Source::extract(const Cut& cut,
+                     const std::function<void(const std::uint8_t*, std::size_t)>& sink) const {
+  if (stride() == 1) {
+    for (std::uint64_t done = 0; done < cut.size;) {
+      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, cut.size - done));
+      sink(view_ + cut.first + done, n);
+      done += n;
+    }
+    return;
+  }
+  chunk_.resize(kChunk);
+  for (std::uint64_t done = 0; done < cut.size;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, cut.size - done));
+    sprites::gather_split(view_, cut.first + 2 * done, n, chunk_.data());
+    sink(chunk_.data(), n);
+    done += n;
+  }
+}
+
+std::uint32_t Source::crc_of(const Cut& cut) const {
+  std::uint32_t crc = 0;
+  extract(cut, [&](const std::uint8_t* data, std::size_t n) { crc = crc32_of(data, n, crc); });
+  return crc;
+}
+
+}  // namespace neo::rom

@@ -1,0 +1,127 @@
+#include "sources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "split.hpp"
+#include "swaps.hpp"
+#include "tile_planes.hpp"
+
+namespace neo::rom {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+Bytes random_bytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(gen());
+  return b;
+}
+
+class SourceFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("neorom-sources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string file(const std::string& name, const Bytes& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+    return path;
+  }
+
+  static Bytes cut_of(const Source& s, const Cut& cut) {
+    Bytes out;
+    s.extract(cut, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
+    return out;
+  }
+
+  static Bytes view_of(const Source& s) { return Bytes(s.view(), s.view() + s.size()); }
+
+  fs::path dir_;
+};
+
+TEST(Regions, SlotPrefixesMatchButOtherPrefixesDoNot) {
+  struct Case {
+    const char* listed;
+    const char* given;
+    bool match;
+  };
+  const Case cases[] = {
+      {"sprites", "sprites", true},          {"cslot1:sprites", "sprites", true},
+      {"cslot12:ymsnd:adpcma", "ymsnd:adpcma", true}, {"cslot1:ymsnd:adpcma", "adpcma", false},
+      {"ymsnd:adpcma", "adpcma", false},     {"cslot:sprites", "sprites", false},
+      {"cslot1:sprites", "cslot1:sprites", true},     {"cslot1:sprites2", "sprites", false},
+      {"maincpu", "sprites", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(region_matches(c.listed, c.given), c.match) << c.listed << " " << c.given;
+}
+
+TEST_F(SourceFiles, SpriteCutsAreWhatGaldrunAndPellimarMake) {
+  // 3 MiB of tiles and two odd bytes: C ROMs past their first MiB count.
+  const Bytes port = random_bytes((3u << 20) + 2, 7);
+  Source s({"sprites", file("tiles", port), SourceKind::sprites});
+  ASSERT_EQ(s.size(), 3u << 20);
+  Bytes image = port;
+  image.resize(3u << 20);
+  swaps::reverse_nibbles(image.data(), image.data(), image.size() / 4);
+  sprites::to_planar_in_place(image.data(), image.size());
+  for (std::uint64_t first : {0u, 1u, 0x100000u, 0x100001u}) {
+    const std::uint64_t size = (image.size() - first) / 2;
+    Bytes expected(size);
+    sprites::gather_split(image.data(), first, size, expected.data());
+    EXPECT_EQ(cut_of(s, {first, size}), expected) << first;
+  }
+  EXPECT_TRUE(s.fits({1, 0x180000}));
+  EXPECT_FALSE(s.fits({2, 0x180000}));
+  EXPECT_TRUE(s.fits({0x2FFFFF, 1}));
+  EXPECT_FALSE(s.fits({0x300000, 1}));
+  EXPECT_TRUE(s.fits({0x300000, 0}));
+}
+
+TEST_F(SourceFiles, SlipsOfEveryKindAreUndoneInTheView) {
+  const Bytes port = random_bytes(4096, 9);
+  Bytes swapped = port;
+  for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+  Bytes reversed = port;
+  swaps::reverse_nibbles(reversed.data(), reversed.data(), reversed.size() / 4);
+
+  for (SourceKind kind : {SourceKind::sprites, SourceKind::fix, SourceKind::plain}) {
+    const Bytes want = view_of(Source({"r", file("good", port), kind}));
+    const Bytes as_is = view_of(Source({"r", file("words", swapped), kind}));
+    Source words({"r", file("words", swapped), kind});
+    EXPECT_NE(view_of(words), want);
+    words.set_slip(Slip::words);
+    EXPECT_EQ(view_of(words), want);
+    words.set_slip(Slip::none);
+    EXPECT_EQ(view_of(words), as_is);
+  }
+  Source nibbles({"r", file("nibbles", reversed), SourceKind::sprites});
+  nibbles.set_slip(Slip::nibbles);
+  EXPECT_EQ(view_of(nibbles), view_of(Source({"r", file("good", port), SourceKind::sprites})));
+}
+
+TEST_F(SourceFiles, UnusableFilesAreRefused) {
+  EXPECT_THROW(Source({"r", (dir_ / "missing").string(), SourceKind::plain}), SourceError);
+  EXPECT_THROW(Source({"r", dir_.string(), SourceKind::plain}), SourceError);
+  EXPECT_THROW(check_readable(dir_.string()), SourceError);
+  const Source empty({"r", file("empty", {}), SourceKind::sprites});
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_FALSE(empty.fits({0, 1}));
+}
+
+}  // namespace
+}  // namespace neo::rom
