@@ -19,6 +19,8 @@ tool() {
     galdrun) path=$GALDRUN ;;
     ostrim) path=$OSTRIM ;;
     vendrel) path=$VENDREL ;;
+    neorom) path=$NEOROM ;;
+    make_samples) path=$MAKE_SAMPLES ;;
     *) fail "unknown tool $name" ;;
   esac
   local input=${STDIN_FROM:-/dev/null}

@@ -1,0 +1,366 @@
+# End-to-end cases of neorom. The game is made here: the demo's sample port
+# files, the ROMs that the four tools cut from them (the known-good set, in
+# ref/), and ROM lists written from those ROMs' checksums with the host's
+# own gzip and sha1sum.
+
+# name region offset(hex), in the list's order after the BIOS entry.
+SAMPLE_ROMS="sam-p1.p1 maincpu 0
+sam-p2.sp2 maincpu 100000
+sam-s1.s1 fixed 0
+sam-m1.m1 audiocpu 0
+sam-c1.c1 sprites 0
+sam-c2.c2 sprites 1
+sam-c3.c3 sprites 4000
+sam-c4.c4 sprites 4001"
+SAMPLE_NAMES="sam-c1.c1 sam-c2.c2 sam-c3.c3 sam-c4.c4 sam-m1.m1 sam-p1.p1 sam-p2.sp2 sam-s1.s1"
+SOURCES=(--tiles sample_game_tiles --fix sample_game_sfix --program sample_game_m68k
+  --region audiocpu=sample_game_m68k)
+
+# The CRC32 of a file, from the gzip trailer (little-endian).
+crc_of() {
+  local b
+  b=$(gzip -c <"$1" | tail -c8 | head -c4 | od -An -tx1 | tr -d ' \n')
+  printf '%s' "${b:6:2}${b:4:2}${b:2:2}${b:0:2}"
+}
+sha_of() { sha1sum <"$1" | cut -c1-40; }
+size_of() { wc -c <"$1" | tr -d ' '; }
+
+# The port files, and in ref/ the ROMs that the four tools make of them.
+sample_game() {
+  tool make_samples .
+  expect_status 0
+  mkdir ref
+  tool galdrun sample_game_tiles ref/tiles.swp
+  expect_status 0
+  # 32 KiB of tiles: two C ROM pairs of 8 KiB each.
+  answers "0 0 2000 ref/sam-c1.c1 0 1 2000 ref/sam-c2.c2 2000 0 2000 ref/sam-c3.c3 2000 1 2000 ref/sam-c4.c4 -1"
+  tool pellimar ref/tiles.swp
+  expect_status 0
+  tool ostrim sample_game_sfix ref/sam-s1.s1
+  expect_status 0
+  tool vendrel sample_game_m68k ref/sam-p1.p1 0 100000
+  tool vendrel sample_game_m68k ref/sam-p2.sp2 100000 80000
+  tool vendrel sample_game_m68k ref/sam-m1.m1 0 10000
+  expect_status 0
+  rm ref/tiles.swp
+}
+
+# rom_attributes NAME: name, size and checksums of ref/NAME.
+rom_attributes() {
+  printf 'name="%s" size="%s" crc="%s" sha1="%s"' "$1" "$(size_of "ref/$1")" "$(crc_of "ref/$1")" "$(sha_of "ref/$1")"
+}
+
+# listxml FILE [P2_OFFSET]: a MAME -listxml list of the BIOS, the sample
+# game with slot-prefixed regions, its BIOS entry and a nodump entry, and a device.
+listxml() {
+  local name region offset
+  {
+    printf '<?xml version="1.0"?>\n<!DOCTYPE mame [\n<!ELEMENT mame (machine+)>\n<!ATTLIST mame build CDATA #IMPLIED>\n]>\n'
+    printf '<mame build="0.262 (mame0262)" debug="no" mameconfig="10">\n'
+    printf '\t<machine name="neogeo" sourcefile="neogeo/neogeo.cpp" isbios="yes">\n\t\t<description>Neo-Geo</description>\n'
+    printf '\t\t<rom name="sp-s2.sp1" bios="euro" size="131072" crc="9036d879" sha1="4f5ed7105b7128794654ce82b51723e16e389543" region="mainbios" offset="0"/>\n'
+    printf '\t</machine>\n'
+    printf '\t<machine name="sample" sourcefile="neogeo/neogeo.cpp" romof="neogeo">\n\t\t<description>Sample &amp; Friends</description>\n\t\t<year>2026</year>\n'
+    printf '\t\t<rom name="sp-s2.sp1" merge="sp-s2.sp1" bios="euro" size="131072" crc="9036d879" sha1="4f5ed7105b7128794654ce82b51723e16e389543" region="mainbios" offset="0"/>\n'
+    while read -r name region offset; do
+      [ "$name" = sam-p2.sp2 ] && offset=${2:-$offset}
+      printf '\t\t<rom %s region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "$name")" "$region" "$offset"
+    done <<<"$SAMPLE_ROMS"
+    printf '\t\t<rom name="sam-x1.x1" size="65536" status="nodump" region="cslot1:extra" offset="0"/>\n'
+    printf '\t\t<device_ref name="68000"/>\n\t\t<chip type="cpu" tag="maincpu" name="68000" clock="12000000"/>\n'
+    printf '\t</machine>\n\t<machine name="68000" sourcefile="m68000.cpp" isdevice="yes" runnable="no"/>\n</mame>\n'
+  } >"$1"
+}
+
+# dat FILE: a Logiqx DAT of the same game, with no regions and no offsets.
+dat() {
+  local name region offset
+  {
+    printf '<?xml version="1.0"?>\n<!DOCTYPE datafile PUBLIC "-//Logiqx//DTD ROM Management Datafile//EN" "http://www.logiqx.com/Dats/datafile.dtd">\n'
+    printf '<datafile>\n\t<header><name>Sample</name></header>\n\t<game name="sample" romof="neogeo">\n'
+    printf '\t\t<description>Sample</description>\n'
+    while read -r name region offset; do
+      printf '\t\t<rom %s/>\n' "$(rom_attributes "$name")"
+    done <<<"$SAMPLE_ROMS"
+    printf '\t</game>\n</datafile>\n'
+  } >"$1"
+}
+
+# line NAME VERDICT [REASON] [FILE]: a report line; the CRC32 is FILE's
+# (ref/NAME by default), or - for none.
+line() {
+  local name=$1 verdict=$2 reason=${3:-} file=${4:-ref/$1} size crc
+  size=$(size_of "ref/$name")
+  if [ "$file" = - ]; then crc=-; else crc=$(crc_of "$file"); fi
+  printf '%s %s %s %s%s\n' "$name" "$size" "$crc" "$verdict" "${reason:+ $reason}"
+}
+
+# report [NAME VERDICT REASON FILE]...: the whole report of the sample game,
+# every ROM ok but those given.
+report() {
+  local name region offset ok=0 counts="" bad=0 missing=0 unbuilt=0 verdict reason file i
+  local -a over=("$@")
+  printf 'sp-s2.sp1 131072 - parent in the parent set neogeo\n'
+  while read -r name region offset; do
+    verdict=ok reason="" file=ref/$name
+    for ((i = 0; i < ${#over[@]}; i += 4)); do
+      if [ "${over[i]}" = "$name" ]; then
+        verdict=${over[i + 1]} reason=${over[i + 2]} file=${over[i + 3]}
+      fi
+    done
+    line "$name" "$verdict" "$reason" "$file"
+    case $verdict in
+      ok) ok=$((ok + 1)) ;;
+      bad) bad=$((bad + 1)) ;;
+      missing) missing=$((missing + 1)) ;;
+      unbuilt) unbuilt=$((unbuilt + 1)) ;;
+    esac
+  done <<<"$SAMPLE_ROMS"
+  printf 'sam-x1.x1 65536 - nodump the list gives no checksums\n'
+  [ $bad -gt 0 ] && counts+=", $bad bad"
+  [ $missing -gt 0 ] && counts+=", $missing missing"
+  [ $unbuilt -gt 0 ] && counts+=", $unbuilt unbuilt"
+  printf 'sample: %s of 10 ROMs ok%s, 1 nodump, 1 in the parent set neogeo\n' "$ok" "$counts"
+}
+
+# expect_set DIR: DIR holds the sample's ROMs, each as the tools made it.
+expect_set() {
+  local name
+  [ "$(cd "$1" && ls -A | tr '\n' ' ')" = "$SAMPLE_NAMES " ] || fail "$1 holds [$(ls -A "$1" | tr '\n' ' ')]"
+  for name in $SAMPLE_NAMES; do expect_same "$1/$name" "ref/$name"; done
+}
+
+case_build_folder_holds_what_the_tools_make() {
+  sample_game
+  listxml game.xml
+  tool neorom build game.xml "${SOURCES[@]}" -o set
+  expect_status 0
+  expect_out "$(report)"$'\n'
+  expect_err ''
+  expect_set set
+  # A second run over the same folder replaces the set and leaves no other file.
+  printf 'stale' >set/sam-p1.p1
+  tool neorom build game.xml "${SOURCES[@]}" -o set
+  expect_status 0
+  expect_set set
+}
+
+case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
+  sample_game
+  listxml game.xml
+  tool neorom build game.xml "${SOURCES[@]}" -o set.zip
+  expect_status 0
+  expect_out "$(report)"$'\n'
+  [ "$(unzip -Z1 set.zip | tr '\n' ' ')" = "$SAMPLE_NAMES " ] || fail "zip entries: $(unzip -Z1 set.zip | tr '\n' ' ')"
+  local name
+  for name in $SAMPLE_NAMES; do
+    unzip -p set.zip "$name" >entry
+    expect_same entry "ref/$name"
+  done
+  [ "$(unzip -v set.zip | grep -c 'Defl:')" = 8 ] || fail "not every entry is deflated: $(unzip -v set.zip)"
+  unzip -v set.zip | grep -q '1980-01-01 00:00\|01-01-1980 00:00' || fail "no fixed time: $(unzip -v set.zip)"
+  touch -d '2001-02-03' sample_game_tiles sample_game_m68k
+  tool neorom build game.xml "${SOURCES[@]}" -o again.zip
+  expect_status 0
+  expect_same set.zip again.zip
+  tool neorom verify game.xml set.zip
+  expect_status 0
+  expect_out "$(report)"$'\n'
+  expect_only again.zip game.xml ref sample_game_m68k sample_game_sfix sample_game_tiles set.zip entry
+}
+
+case_verify_the_tools_own_set() {
+  sample_game
+  listxml game.xml
+  tool neorom verify game.xml ref
+  expect_status 0
+  expect_out "$(report)"$'\n'
+  tool neorom verify --game sample game.xml ref
+  expect_status 0
+}
+
+case_dat_without_offsets_finds_every_rom() {
+  sample_game
+  dat game.dat
+  tool neorom build game.dat "${SOURCES[@]}" -o set
+  expect_status 0
+  expect_set set
+  expect_out_has "$(line sam-p1.p1 ok)"
+  expect_out_has "$(line sam-c4.c4 ok)"
+  expect_out_has 'sample: 8 of 8 ROMs ok'
+  tool neorom verify game.dat set
+  expect_status 0
+  expect_out_has 'sample: 8 of 8 ROMs ok'
+}
+
+case_build_mends_known_slips() {
+  sample_game
+  listxml game.xml
+  # The tile file already through galdrun, the program with its words swapped.
+  tool galdrun sample_game_tiles tiles.swp
+  dd if=sample_game_m68k of=m68k.swab conv=swab status=none
+  dd if=sample_game_tiles of=tiles.swab conv=swab status=none
+  local nib='mended: the tile file was already nibble-reversed'
+  tool neorom build game.xml --tiles tiles.swp --fix sample_game_sfix --program m68k.swab \
+    --region audiocpu=sample_game_m68k -o set
+  expect_status 0
+  expect_out "$(report sam-p1.p1 ok 'mended: m68k.swab has its 16-bit words byte-swapped' ref/sam-p1.p1 \
+    sam-p2.sp2 ok 'mended: m68k.swab has its 16-bit words byte-swapped' ref/sam-p2.sp2 \
+    sam-c1.c1 ok "$nib" ref/sam-c1.c1 sam-c2.c2 ok "$nib" ref/sam-c2.c2 \
+    sam-c3.c3 ok "$nib" ref/sam-c3.c3 sam-c4.c4 ok "$nib" ref/sam-c4.c4)"$'\n'
+  expect_set set
+
+  rm -r set
+  local words='mended: tiles.swab has its 16-bit words byte-swapped'
+  tool neorom build game.xml --tiles tiles.swab --fix sample_game_sfix --program sample_game_m68k \
+    --region audiocpu=sample_game_m68k -o set
+  expect_status 0
+  expect_out "$(report sam-c1.c1 ok "$words" ref/sam-c1.c1 sam-c2.c2 ok "$words" ref/sam-c2.c2 \
+    sam-c3.c3 ok "$words" ref/sam-c3.c3 sam-c4.c4 ok "$words" ref/sam-c4.c4)"$'\n'
+  expect_set set
+
+  # The list puts P2 at 0x80000; its bytes are at 0x100000.
+  rm -r set
+  listxml moved.xml 80000
+  tool neorom build moved.xml "${SOURCES[@]}" -o set
+  expect_status 0
+  expect_out_has "$(line sam-p2.sp2 ok 'mended: found at offset 0x100000 of sample_game_m68k, not 0x80000')"
+  expect_set set
+}
+
+case_verify_names_each_slip() {
+  sample_game
+  listxml game.xml
+  # The C ROMs of a tile file that skipped galdrun.
+  answers "0 0 2000 unswapped-c1 -1"
+  tool pellimar sample_game_tiles
+  expect_status 0
+  local kind
+  for kind in exchanged swapped nibbles short flipped missing; do
+    rm -rf chk
+    cp -r ref chk
+    case $kind in
+      exchanged)
+        mv chk/sam-c1.c1 chk/x && mv chk/sam-c2.c2 chk/sam-c1.c1 && mv chk/x chk/sam-c2.c2
+        want=$(report sam-c1.c1 bad 'holds the bytes of sam-c2.c2' ref/sam-c2.c2 \
+          sam-c2.c2 bad 'holds the bytes of sam-c1.c1' ref/sam-c1.c1)
+        ;;
+      swapped)
+        dd if=ref/sam-p1.p1 of=chk/sam-p1.p1 conv=swab status=none
+        want=$(report sam-p1.p1 bad '16-bit words byte-swapped' chk/sam-p1.p1)
+        ;;
+      nibbles)
+        cp unswapped-c1 chk/sam-c1.c1
+        want=$(report sam-c1.c1 bad 'nibble-reversed sprite data' chk/sam-c1.c1)
+        ;;
+      short)
+        head -c 512 ref/sam-s1.s1 >chk/sam-s1.s1
+        want=$(report sam-s1.s1 bad 'wrong size: 512 bytes' -)
+        ;;
+      flipped)
+        printf '\x5a' | dd of=chk/sam-p2.sp2 bs=1 seek=300000 conv=notrunc status=none
+        want=$(report sam-p2.sp2 bad "checksums differ from the list (CRC32 $(crc_of ref/sam-p2.sp2) expected)" chk/sam-p2.sp2)
+        ;;
+      missing)
+        rm chk/sam-m1.m1
+        want=$(report sam-m1.m1 missing 'no such file in chk' -)
+        ;;
+    esac
+    tool neorom verify game.xml chk
+    [ "$STATUS" = 1 ] || fail "$kind: status $STATUS"
+    expect_out "$want"$'\n'
+  done
+}
+
+case_build_reports_bad_and_unbuilt() {
+  sample_game
+  listxml game.xml
+  cp sample_game_m68k flipped
+  printf '\x5a' | dd of=flipped bs=1 seek=4660 conv=notrunc status=none
+  head -c $((0x120000)) sample_game_m68k >short
+  tool neorom build game.xml --tiles sample_game_tiles --program flipped --region audiocpu=short -o set
+  expect_status 1
+  cmp -s set/sam-p1.p1 ref/sam-p1.p1 && fail "the flipped byte did not reach sam-p1.p1"
+  expect_out "$(report sam-p1.p1 bad "checksums differ from the list (CRC32 $(crc_of ref/sam-p1.p1) expected)" set/sam-p1.p1 \
+    sam-s1.s1 unbuilt 'no source for region cslot1:fixed' -)"$'\n'
+  expect_absent set/sam-s1.s1
+
+  rm -r set
+  tool neorom build game.xml --program short -o set
+  expect_status 1
+  expect_out_has "$(line sam-p2.sp2 unbuilt 'short is too short: the ROM ends at 0x180000, the source at 0x120000' -)"
+  expect_out_has 'sample: 1 of 10 ROMs ok, 7 unbuilt, 1 nodump, 1 in the parent set neogeo'
+  [ "$(ls set)" = sam-p1.p1 ] || fail "set holds $(ls set)"
+}
+
+# Each row: a name, then how the run goes wrong. Nothing may be written.
+case_failures_write_nothing() {
+  sample_game
+  listxml game.xml
+  head -n 15 game.xml >cut.xml
+  sed 's/sam-p1.p1/..\/evil.p1/' game.xml >evil.xml
+  sed 's/sam-p1.p1/sample_game_m68k/' game.xml >clash.xml
+  printf '<?xml version="1.0"?>\n<!DOCTYPE mame [\n<!ENTITY a "aaaaaaaaaaaaaaaa">\n<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">\n]>\n<mame>&b;</mame>\n' >bomb.xml
+  mkdir folder folder.zip
+  printf 'a file' >plain
+  local before kind
+  before=$(ls -A | tr '\n' ' ')
+  while IFS='|' read -r kind list out message; do
+    # shellcheck disable=SC2086  # the extra arguments split into words
+    tool neorom build $list "${SOURCES[@]}" -o "$out"
+    [ "$STATUS" = 2 ] || fail "$kind: status $STATUS"
+    expect_err "neorom: $message"$'\n'
+    expect_out ''
+    [ "$(ls -A | tr '\n' ' ')" = "$before" ] || fail "$kind left [$(ls -A | tr '\n' ' ')]"
+  done <<'EOF'
+malformed|cut.xml|set|cut.xml:16: malformed list: no element found
+hostile|bomb.xml|set|bomb.xml:3: entity declarations are not accepted in a ROM list
+unsafe name|evil.xml|set|evil.xml: ROM name '../evil.p1' of sample is not a plain file name; refusing it
+unknown game|game.xml --game nope|set|no machine named 'nope' in game.xml
+no list|none.xml|set|cannot read the list none.xml: No such file or directory
+output is a source|clash.xml|.|the output ./sample_game_m68k is the source sample_game_m68k; refusing to overwrite it
+output is a file|game.xml|plain|the output plain exists and is not a folder
+zip is a folder|game.xml|folder.zip|the output folder.zip exists and is not a folder
+EOF
+  tool neorom build game.xml --tiles missing -o set
+  expect_status 2
+  expect_err $'neorom: cannot read missing: No such file or directory\n'
+  tool neorom build game.xml --tiles folder -o set.zip
+  expect_status 2
+  expect_err $'neorom: cannot read folder: it is a folder\n'
+  expect_absent set
+  expect_absent set.zip
+}
+
+case_usage_errors() {
+  tool neorom
+  expect_status 2
+  expect_err $'neorom: no command given: build or verify\nTry \'neorom --help\'.\n'
+  tool neorom --help
+  expect_status 0
+  expect_out_has 'usage: neorom build LIST'
+  tool neorom --version
+  expect_status 0
+  expect_out $'neorom 1.0.0\n'
+  local args
+  while IFS='|' read -r args message; do
+    # shellcheck disable=SC2086
+    tool neorom $args
+    expect_status 2
+    expect_err "neorom: $message"$'\nTry \'neorom --help\'.\n'
+    expect_out ''
+  done <<'EOF'
+make x.xml|unknown command 'make': build or verify
+build|no ROM list given
+build x.xml --tiles t|build needs -o OUT
+build x.xml -o out|build needs at least one source: --tiles, --fix, --program or --region
+build x.xml --tiles a --tiles b -o out|option '--tiles' given twice
+build x.xml --region audiocpu -o out|--region takes NAME=FILE, not 'audiocpu'
+build x.xml --colour red|unknown option '--colour'
+build x.xml --game|option '--game' needs a value
+verify x.xml|verify needs the folder or zip to check
+verify x.xml set --tiles t|option '--tiles' is for build, not verify
+verify x.xml a b|unexpected argument 'b'
+EOF
+  expect_only
+}
