@@ -65,3 +65,73 @@ bench pellimar tiles64 3 $(((2 * 64 + 8) << 10)) "$bin/pellimar" tiles64
 bench galdrun data256 1.5 $((8 << 10)) "$bin/galdrun" data256 out.bin
 bench ostrim data256 1.5 $((8 << 10)) "$bin/ostrim" data256 out.bin
 bench vendrel data256 1.2 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 10000000
+
+# neorom: a 64 MiB port tile file and an 8 MiB program into eight 8 MiB C
+# ROMs and two P ROMs, every one checked by CRC32 and SHA-1, against the
+# manual route (galdrun, pellimar cutting the same eight, two vendrel cuts)
+# with no checking, in alternating runs.
+if [ -x "$bin/neorom" ] && [ -x "$bin/make_list" ]; then
+  head -c $((8 << 20)) /dev/urandom >prog8
+  cut_answers=""
+  specs=()
+  for n in 0 1 2 3; do
+    start=$(printf '%X' $((n * 0x800000)))
+    cut_answers+="$start 0 800000 c$((2 * n + 1)) $start 1 800000 c$((2 * n + 2)) "
+    odd=$(printf '%x' $((n * 0x1000000)))
+    even=$(printf '%x' $((n * 0x1000000 + 1)))
+    specs+=("c$((2 * n + 1))=c$((2 * n + 1))@cslot1:sprites:$odd" "c$((2 * n + 2))=c$((2 * n + 2))@cslot1:sprites:$even")
+  done
+  printf '%s-1\n' "$cut_answers" >manual.answers
+  manual() {
+    "$bin/galdrun" tiles64 tiles.swp >/dev/null &&
+      "$bin/pellimar" tiles.swp <manual.answers >/dev/null &&
+      "$bin/vendrel" prog8 p1 0 100000 >/dev/null &&
+      "$bin/vendrel" prog8 p2 100000 400000 >/dev/null
+  }
+  manual
+  "$bin/make_list" bench bench.xml "${specs[@]}" p1=p1@cslot1:maincpu:0 p2=p2@cslot1:maincpu:100000
+  : >manual.times
+  : >neorom.times
+  : >neorom.mem
+  for ((i = 0; i < runs; i++)); do
+    rm -rf tiles.swp c[1-8] p1 p2 set
+    sync
+    t0=$(now_ns)
+    manual
+    t1=$(now_ns)
+    echo $((t1 - t0)) >>manual.times
+    rm -rf tiles.swp c[1-8] p1 p2 set
+    sync
+    t0=$(now_ns)
+    /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out ||
+      { cat neorom.out; exit 1; }
+    t1=$(now_ns)
+    echo $((t1 - t0)) >>neorom.times
+    cat mem.out >>neorom.mem
+  done
+  manual_ms=$(median <manual.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  neorom_ms=$(median <neorom.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  printf '%-9s %8s ms  manual %6s ms  ratio %5s (limit 1.5)  peak %6d KiB (limit %d KiB)\n' \
+    neorom "$neorom_ms" "$manual_ms" "$(awk -v a="$neorom_ms" -v b="$manual_ms" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(sort -n neorom.mem | tail -1)" $(((64 + 32) << 10))
+  rm -rf tiles.swp c[1-8] p1 p2 set prog8
+
+  # A list of 60,000 machines (about 70 MB), the game asked for the last one.
+  awk 'BEGIN {
+    print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">"
+    for (m = 0; m < 60000; m++) {
+      printf "\t<machine name=\"m%05d\" sourcefile=\"bench.cpp\" romof=\"neogeo\">\n\t\t<description>Machine %d</description>\n", m, m
+      for (r = 0; r < 7; r++)
+        printf "\t\t<rom name=\"m%05d-%d.bin\" size=\"1048576\" crc=\"%08x\" sha1=\"%040d\" region=\"cslot1:maincpu\" offset=\"%x\"/>\n", m, r, m * 8 + r, m, r * 1048576
+      print "\t</machine>"
+    }
+    print "</mame>"
+  }' >big.xml
+  mkdir -p empty
+  t0=$(now_ns)
+  /usr/bin/time -f %M -o mem.out "$bin/neorom" verify big.xml --game m59999 empty >/dev/null || true
+  t1=$(now_ns)
+  printf '%-9s %8s ms  list of %d MB, 60000 machines  peak %6d KiB (limit %d KiB)\n' \
+    "list" "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" $(($(wc -c <big.xml) / 1000000)) \
+    "$(tail -1 mem.out)" $((64 << 10))
+fi
