@@ -330,6 +330,13 @@ EOF
   expect_err $'neorom: cannot read folder: it is a folder\n'
   expect_absent set
   expect_absent set.zip
+  tool neorom verify game.xml nothere
+  expect_status 2
+  expect_err $'neorom: cannot read nothere: No such file or directory\n'
+  tool neorom verify game.xml plain
+  expect_status 2
+  expect_err $'neorom: cannot read plain: Not a zip archive\n'
+  expect_out ''
 }
 
 case_usage_errors() {
