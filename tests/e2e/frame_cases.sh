@@ -202,26 +202,22 @@ ${PELLIMAR_REQUEST}File /dev/full write error.
   expect_only in.bin big.bin whole.bin a.bin
 }
 
+# An input that opens but cannot be read is caught before the output is
+# opened: an existing output keeps its content, nothing is printed before.
 posix_case_directory_is_a_read_error() {
   mkdir dir.bin
-  local t
+  local t size
   for t in $FAULT_TOOLS; do
-    writes "$t" dir.bin out.bin
-    expect_status 1
-    expect_out_has 'File dir.bin read error.'
-    expect_out_lacks Done.
-    if [ "$t" = pellimar ]; then
-      # The tile file is read whole before the dialogue: no split file begun.
+    # vendrel's 0: a cut of nothing would read nothing either.
+    for size in 40 0; do
+      [ "$size" = 0 ] && [ "$t" != vendrel ] && continue
+      printf 'keep me' >out.bin
+      writes "$t" dir.bin out.bin "$size"
+      expect_status 1
       expect_out $'File dir.bin read error.\n'
-      expect_only dir.bin
-    else
-      # The output was made before the first read; it is left empty.
-      opening "$t" dir.bin out.bin
-      expect_out "${OPENING}File dir.bin read error."$'\n'
-      expect_size out.bin 0
+      expect_bytes out.bin 6b 65 65 70 20 6d 65
       expect_only dir.bin out.bin
-      rm out.bin
-    fi
+    done
   done
 }
 

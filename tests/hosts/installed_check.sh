@@ -2,7 +2,7 @@
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
 # tree: the four programs in bin/ start and print their usage as
-# common/messages.hpp has it, pellimar converts a tile, and each manual page
+# common/tool_messages.hpp has it, pellimar converts a tile, and each manual page
 # in share/man/man1/ quotes every message its program can print.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
 # CPACK_COMMAND MESSAGES EXE_SUFFIX PACKAGE_SUFFIX TOOL_EMULATOR.
@@ -42,7 +42,7 @@ case $mode in
   *) fail "unknown mode $mode" ;;
 esac
 
-# message NAME: the text of a message of messages.hpp, escapes undone.
+# message NAME: the text of a message of tool_messages.hpp, escapes undone.
 message() {
   local text
   text=$(awk -v name="$1" '
