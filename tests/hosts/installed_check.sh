@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
-# tree: the four programs in bin/ start and print their usage as
+# tree: the programs of neo_tool() that are installed (PROGRAMS) start and print their usage as
 # common/tool_messages.hpp has it, pellimar converts a tile, and each manual page
 # in share/man/man1/ quotes every message its program can print.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
-# CPACK_COMMAND MESSAGES EXE_SUFFIX PACKAGE_SUFFIX TOOL_EMULATOR.
+# CPACK_COMMAND MESSAGES EXE_SUFFIX PACKAGE_SUFFIX PROGRAMS TOOL_EMULATOR.
 set -u
 mode=$1
 
@@ -95,6 +95,7 @@ usage_names() {
     galdrun) echo kGaldrunBanner kGaldrunUsage kGaldrunExample ;;
     ostrim) echo kOstrimBanner kOstrimUsage kOstrimExample ;;
     vendrel) echo kVendrelUsage kVendrelExample ;;
+    *) fail "no usage text known for $1: add it here" ;;
   esac
 }
 
@@ -111,7 +112,8 @@ message_names() {
   esac
 }
 
-for tool in pellimar galdrun ostrim vendrel; do
+[ -n "$PROGRAMS" ] || fail "no program is installed"
+for tool in $PROGRAMS; do
   program=$tree/bin/$tool$EXE_SUFFIX
   page=$tree/share/man/man1/$tool.1
   [ -f "$program" ] || fail "$program is missing"
