@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "streams.hpp"
+#include "test_support.hpp"
 
 namespace neo {
 namespace {
@@ -17,22 +17,8 @@ namespace fs = std::filesystem;
 
 class ToolFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("neo-frame-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            "-" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  static std::string contents(std::FILE* f) {
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-    return s;
-  }
-  fs::path dir_;
+  std::string path(const char* name) const { return scratch_.path(name); }
+  test::ScratchFolder scratch_{"frame"};
 };
 
 TEST_F(ToolFrameTest, InputOpensOnlyAReadableFile) {
@@ -57,7 +43,7 @@ TEST_F(ToolFrameTest, OutputRefusesItsInputAndTruncatesOthers) {
   const std::string in_name = path("in.bin"), old = path("old.bin");
   InputFile in;
   ASSERT_EQ(in.open(in_name.c_str()), InputFile::Opened::ok);
-  const std::string other_spelling = (dir_ / "." / "in.bin").string();
+  const std::string other_spelling = (scratch_.dir() / "." / "in.bin").string();
   OutputFile same;
   EXPECT_EQ(same.create(other_spelling.c_str(), std::span(&in, 1)), OutputFile::Created::is_input);
   EXPECT_EQ(fs::file_size(in_name), 4u);
@@ -96,16 +82,13 @@ TEST_F(ToolFrameTest, FinishPutsTheDoneLineWhereTheToolHasIt) {
                       {DoneLine::after_close, "Done.\n"}};
   const std::string name = path("o.bin");
   for (const Row& row : rows) {
-    Console con{std::tmpfile(), std::tmpfile(), std::tmpfile()};
+    test::ConsoleFiles files;
     OutputFile out;
     ASSERT_EQ(out.create(name.c_str(), {}), OutputFile::Created::ok);
     ASSERT_TRUE(out.write_all("abc", 3));
-    EXPECT_TRUE(out.finish(con, row.done));
-    EXPECT_EQ(contents(con.out), row.printed);
+    EXPECT_TRUE(out.finish(files.console(), row.done));
+    EXPECT_EQ(files.out(), row.printed);
     EXPECT_EQ(fs::file_size(name), 3u);
-    std::fclose(con.in);
-    std::fclose(con.out);
-    std::fclose(con.err);
   }
   EXPECT_EQ(done_line::kGaldrun, DoneLine::none);
   EXPECT_EQ(done_line::kOstrim, DoneLine::before_close);
@@ -125,16 +108,13 @@ TEST_F(ToolFrameTest, DiscardRemovesAHalfWrittenFile) {
 #ifdef __linux__
 TEST_F(ToolFrameTest, FullDeviceIsAWriteErrorWithNoDoneLine) {
   for (DoneLine done : {DoneLine::none, DoneLine::before_close, DoneLine::after_close}) {
-    Console con{std::tmpfile(), std::tmpfile(), std::tmpfile()};
+    test::ConsoleFiles files;
     OutputFile out;
     ASSERT_EQ(out.create("/dev/full", {}), OutputFile::Created::ok);
     // Small writes are buffered and only fail when the buffer goes out.
     out.write_all("x", 1);
-    EXPECT_FALSE(out.finish(con, done));
-    EXPECT_EQ(contents(con.out), "File /dev/full write error.\n");
-    std::fclose(con.in);
-    std::fclose(con.out);
-    std::fclose(con.err);
+    EXPECT_FALSE(out.finish(files.console(), done));
+    EXPECT_EQ(files.out(), "File /dev/full write error.\n");
   }
 }
 #endif
