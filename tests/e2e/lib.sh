@@ -25,7 +25,8 @@ sanitizer_clean() {
   fi
 }
 
-# tool NAME ARGS...: runs a program with the answers file (if any) as stdin.
+# tool NAME ARGS...: runs a program with the answers file (if any) as stdin,
+# under `ulimit $TOOL_LIMIT` when that is set (TOOL_LIMIT='-f 64' tool ...).
 # Sets STATUS; stdout and stderr land in $CAPTURE/out and $CAPTURE/err.
 tool() {
   local name=$1
@@ -33,9 +34,13 @@ tool() {
   local path
   path=$(program_path "$name") || exit 1
   local input=${STDIN_FROM:-/dev/null}
-  # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
-  $TOOL_EMULATOR "$path" "$@" <"$input" >"$CAPTURE/out.raw" 2>"$CAPTURE/err.raw"
+  # shellcheck disable=SC2086  # the limit and the emulator prefix are meant to split into words
+  (
+    if [ -n "${TOOL_LIMIT:-}" ]; then ulimit $TOOL_LIMIT || exit 125; fi
+    exec $TOOL_EMULATOR "$path" "$@"
+  ) <"$input" >"$CAPTURE/out.raw" 2>"$CAPTURE/err.raw"
   STATUS=$?
+  [ "$STATUS" = 125 ] && [ -n "${TOOL_LIMIT:-}" ] && fail "cannot set ulimit $TOOL_LIMIT"
   sanitizer_clean "$name" "$CAPTURE/err.raw"
   # A Windows build prints text lines with CR LF; the text is what counts.
   tr -d '\r' <"$CAPTURE/out.raw" >"$CAPTURE/out"

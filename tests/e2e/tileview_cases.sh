@@ -135,3 +135,32 @@ case_bad_files_leave_no_picture() {
   expect_err $'tileview: s1.bin: is an input file\n'
   expect_same s1.bin kept.bin
 }
+
+# A sheet whose writing failed is removed, not left half-written: a FIFO
+# whose reader has gone is left alone, a regular file cut off by the file
+# size limit is removed. Neither signal ends tileview silently.
+posix_case_failed_write_leaves_no_half_written_sheet() {
+  head -c $((256 * 128)) /dev/urandom >tiles.swp
+  local kind
+  for kind in size_limit gone_reader; do
+    case $kind in
+      size_limit)
+        printf 'older sheet' >sheet.png
+        TOOL_LIMIT='-f 16' tool tileview --packed tiles.swp -o sheet.png
+        expect_absent sheet.png
+        ;;
+      gone_reader)
+        mkfifo sheet.png
+        { : <sheet.png; } &
+        tool tileview --packed tiles.swp -o sheet.png
+        wait
+        [ -p sheet.png ] || fail "the FIFO was removed"
+        rm sheet.png
+        ;;
+    esac
+    expect_status 1
+    expect_err $'tileview: sheet.png: the file could not be written\n'
+    expect_out ''
+    expect_only tiles.swp
+  done
+}
