@@ -6,6 +6,7 @@
 
 FILE_TOOLS="galdrun ostrim vendrel"
 FAULT_TOOLS="$FILE_TOOLS pellimar"
+START_PROMPT='Start Address (-1=Quit) : '
 PELLIMAR_REQUEST='Start Address (-1=Quit) : Odd Line or Even Line(0=Odd 1=Even) : Split Size : Out FileName : '
 
 usage_of() {
@@ -235,4 +236,100 @@ case_extra_arguments_ignored() {
     expect_same a.bin b.bin
     sed 's/b\.bin/a.bin/' "$CAPTURE/out" | cmp -s - "$CAPTURE/first" || fail "$t printed otherwise"
   done
+}
+
+# Writes that fail by what would otherwise be a signal: a FIFO whose reader
+# has gone (SIGPIPE) and the file size limit (SIGXFSZ). Either is a write
+# error like a full disk: reported, status 1, no done line, nothing else made.
+posix_case_signal_write_failures_are_write_errors() {
+  head -c $((0x400000)) /dev/urandom >big.bin
+  local t kind out
+  for t in $FAULT_TOOLS; do
+    for kind in gone_reader size_limit; do
+      case $kind in
+        gone_reader)
+          out=out.fifo
+          mkfifo $out
+          # Opens the FIFO, so the tool's open returns, and goes unread.
+          { : <$out; } &
+          writes "$t" big.bin $out 400000
+          wait
+          ;;
+        size_limit)
+          out=out.bin
+          TOOL_LIMIT='-f 64' writes "$t" big.bin $out 400000
+          ;;
+      esac
+      expect_status 1
+      opening "$t" big.bin $out 400000
+      expect_out "${OPENING}File $out write error."$'\n'
+      expect_only big.bin $out
+      rm $out
+    done
+  done
+}
+
+# A console that has gone away does not stop pellimar: every ROM file asked
+# for is written in full, and the run ends with 1 as it could not print.
+posix_case_pellimar_console_gone_still_writes_every_rom() {
+  head -c 1024 /dev/urandom >t.swp
+  answers '0 0 100 a.bin 0 1 100 b.bin 80 0 80 c.bin -1'
+  tool pellimar t.swp
+  expect_status 0
+  mkdir whole
+  mv a.bin b.bin c.bin whole/
+  # Standard output: a FIFO whose only reader is closed before the run.
+  mkfifo console
+  exec 3<>console
+  exec 4>console
+  exec 3<&-
+  # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
+  $TOOL_EMULATOR "$PELLIMAR" t.swp <"$CAPTURE/answers" >&4 2>"$CAPTURE/err"
+  STATUS=$?
+  exec 4>&-
+  sanitizer_clean pellimar "$CAPTURE/err"
+  expect_status 1
+  local f
+  for f in a.bin b.bin c.bin; do expect_same $f whole/$f; done
+  expect_only t.swp console whole a.bin b.bin c.bin
+}
+
+# Standard descriptors closed at start are opened on the null device before
+# any file, so no file takes number 0, 1 or 2: an output holds its bytes
+# alone, and pellimar reads no answers out of its tile file.
+posix_case_closed_standard_descriptors() {
+  some_input
+  local t
+  for t in $FILE_TOOLS; do
+    tool "$t" in.bin want.bin $(numbers_of "$t")
+    expect_status 0
+    # shellcheck disable=SC2046,SC2086
+    $TOOL_EMULATOR "$(program_path "$t")" in.bin out.bin $(numbers_of "$t") <&- >&- 2>&-
+    STATUS=$?
+    expect_status 0
+    expect_same out.bin want.bin
+    rm want.bin out.bin
+  done
+  # A tile file that reads as answers: taken as standard input, it would
+  # make made.bin.
+  { printf '0 0 10 made.bin -1 '; repeat 110 20; } >t.swp
+  # shellcheck disable=SC2086
+  $TOOL_EMULATOR "$PELLIMAR" t.swp <&- >&- 2>&-
+  STATUS=$?
+  expect_status 0
+  expect_only in.bin t.swp
+}
+
+# pellimar's answers that cannot be read (standard input a directory) end
+# the run with a message and 1: no end of input, which would end it with 0.
+posix_case_pellimar_unreadable_answers() {
+  some_input
+  mkdir answers.d
+  STDIN_FROM=answers.d tool pellimar in.bin
+  expect_status 1
+  opening pellimar in.bin x
+  expect_out "${OPENING%"$PELLIMAR_REQUEST"}${START_PROMPT}
+The answers cannot be read: standard input read error.
+"
+  expect_only in.bin answers.d
 }
