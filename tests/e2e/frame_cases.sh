@@ -333,3 +333,40 @@ The answers cannot be read: standard input read error.
 "
   expect_only in.bin answers.d
 }
+
+# Out of memory, under an address space limit: a message naming what did not
+# fit and status 1, with no file made and an existing one left as it was.
+# (Cases named *_under_memory_limit are left out of the sanitizer run,
+# whose shadow memory no such limit leaves room for.)
+posix_case_out_of_memory_under_memory_limit() {
+  bytes 01 02 03 >t.swp
+  printf 'keep me' >keep.bin
+  local row
+  for row in image answer; do
+    case $row in
+      image)
+        # Just under 2 GiB: the image cannot be had in 1 GiB of address space.
+        truncate -s $((0x7FFF0000)) huge.swp || fail "cannot make a sparse file"
+        answers '0 0 1 keep.bin -1'
+        TOOL_LIMIT='-v 1048576' tool pellimar huge.swp
+        expect_out $'File huge.swp does not fit in memory.\n'
+        rm huge.swp
+        ;;
+      answer)
+        # One answer of 1 GiB of NUL bytes, none of them white space.
+        truncate -s 1G "$CAPTURE/long_answer" || fail "cannot make a sparse file"
+        STDIN_FROM=$CAPTURE/long_answer TOOL_LIMIT='-v 1048576' tool pellimar t.swp
+        expect_out "Success.
+- 2nd Stage : ROM Split mode -
+Length = 00000003 (3 bytes)
+${START_PROMPT}
+An answer does not fit in memory.
+"
+        rm "$CAPTURE/long_answer"
+        ;;
+    esac
+    expect_status 1
+    expect_bytes keep.bin 6b 65 65 70 20 6d 65
+    expect_only t.swp keep.bin
+  done
+}
