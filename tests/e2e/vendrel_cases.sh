@@ -101,3 +101,12 @@ posix_case_regular_file_is_sought_not_read_up_to_the_start() {
   [ -n "$read_bytes" ] && [ "$read_bytes" -lt $((0x4000000)) ] ||
     fail "vendrel read $read_bytes bytes to cut 4 MiB at 1 GiB: it read up to the start"
 }
+
+case_negative_number_too_long_reads_as_one() {
+  bytes 01 02 03 >in.bin
+  tool vendrel in.bin a.bin -100000000 -100000000
+  expect_status 0
+  expect_out_has 'Start  addr : 1(00000001) bytes.'
+  expect_out_has 'Cuttingsize : 1(00000001) bytes.'
+  expect_bytes a.bin 02
+}

@@ -101,11 +101,11 @@ usage_names() {
 
 # Every message each program can print.
 message_names() {
-  local frame="kInputLine kOutputLine kNotFound kIsInputFile kCreateError kReadError kWriteError"
+  local frame="kInputLine kOutputLine kNotFound kIsInputFile kCreateError kReadError kNoBuffer kWriteError"
   case $1 in
     pellimar) echo "$(usage_names pellimar) kNotFound kReadError kNotMeasurable kTooLarge kNoMemory" \
       kSuccess kLengthLine kStartPrompt kParityPrompt kSizePrompt kNamePrompt kDone kOutsideImage \
-      kAnswersEnded kIsTileFile kBadName kCreateError kWriteError ;;
+      kAnswersEnded kAnswersUnreadable kAnswerTooLong kIsTileFile kBadName kCreateError kWriteError ;;
     galdrun) echo "$(usage_names galdrun) $frame" ;;
     ostrim) echo "$(usage_names ostrim) $frame kDone" ;;
     vendrel) echo "$(usage_names vendrel) $frame kStartLine kCutSizeLine kDone" ;;
