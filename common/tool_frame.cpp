@@ -68,12 +68,12 @@ bool OutputFile::close() {
 bool OutputFile::finish(const Console& con, DoneLine done) {
   // Settled before the done line, so the line only follows a whole file.
   if (std::fflush(file_) != 0 || std::ferror(file_)) ok_ = false;
-  if (ok_ && done == DoneLine::before_close) std::fputs(msg::kDone, con.out);
+  if (ok_ && done == DoneLine::before_close) say(con, msg::kDone);
   if (!close()) {
     say(con, msg::kWriteError, {name_});
     return false;
   }
-  if (done == DoneLine::after_close) std::fputs(msg::kDone, con.out);
+  if (done == DoneLine::after_close) say(con, msg::kDone);
   return true;
 }
 
