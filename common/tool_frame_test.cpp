@@ -29,8 +29,14 @@ TEST_F(ToolFrameTest, InputOpensOnlyAReadableFile) {
   EXPECT_EQ(in.open(missing.c_str()), InputFile::Opened::missing);
   EXPECT_FALSE(fs::exists(missing));
   InputFile folder;
-  EXPECT_EQ(folder.open(dir.c_str()), InputFile::Opened::unreadable);
+  const InputFile::Opened opened = folder.open(dir.c_str());
   EXPECT_EQ(folder.stream(), nullptr);
+#ifdef _WIN32
+  // Windows opens no directory at all: it is not found as a file.
+  EXPECT_EQ(opened, InputFile::Opened::missing);
+#else
+  EXPECT_EQ(opened, InputFile::Opened::unreadable);
+#endif
   InputFile file;
   ASSERT_EQ(file.open(a.c_str()), InputFile::Opened::ok);
   EXPECT_EQ(file.measure(), std::optional<std::uint64_t>(10));
