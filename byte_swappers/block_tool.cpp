@@ -1,22 +1,23 @@
 #include "block_tool.hpp"
 
-#include <memory>
+#include <new>
 
-#include "file_pair.hpp"
-#include "messages.hpp"
+#include "platform.hpp"
+#include "streams.hpp"
 #include "swaps.hpp"
+#include "tool_messages.hpp"
 
 namespace neo::swaps {
 
 const BlockTool kGaldrun{{msg::kGaldrunBanner, msg::kGaldrunUsage, msg::kGaldrunExample},
                          kGroupBytes,
                          reverse_nibbles,
-                         false};
+                         done_line::kGaldrun};
 
 const BlockTool kOstrim{{msg::kOstrimBanner, msg::kOstrimUsage, msg::kOstrimExample},
                         kFixTileBytes,
                         fix_tile_order,
-                        true};
+                        done_line::kOstrim};
 
 namespace {
 // A whole number of blocks of either tool.
@@ -24,42 +25,41 @@ constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 }  // namespace
 
 int run_block_tool(const BlockTool& tool, int argc, char** argv, const Console& con) {
-  StreamSet streams;
-  FilePair files;
-  if (!open_file_pair(streams, con, argc, argv, 3, tool.usage, files)) return 1;
+  if (argc <= 1) {
+    print_usage(con, tool.usage);
+    return 1;
+  }
+  // The input is looked for before a missing output name is noticed.
+  InputFile in;
+  if (!open_input(in, con, argv[1])) return 1;
+  if (argc < 3) {
+    print_usage(con, tool.usage);
+    return 1;
+  }
+  // Obtained before the output is created, so a lack of memory leaves an
+  // existing output as it was.
+  platform::ZeroedBuffer from(kBufferBytes);
+  platform::ZeroedBuffer to(kBufferBytes);
+  if (!from.ok() || !to.ok()) {
+    say(con, msg::kNoBuffer, {argv[2]});
+    return 1;
+  }
+  OutputFile out;
+  if (!create_output(out, con, argv[2], in, msg::kIsInputFile)) return 1;
+  say(con, msg::kInputLine, {argv[1]});
+  say(con, msg::kOutputLine, {argv[2]});
 
-  auto in = std::make_unique<std::uint8_t[]>(kBufferBytes);
-  auto out = std::make_unique<std::uint8_t[]>(kBufferBytes);
-  bool read_failed = false;
-  bool write_failed = false;
   for (;;) {
-    const std::size_t got = read_up_to(files.in, in.get(), kBufferBytes);
+    const std::size_t got = read_up_to(in.stream(), from.data(), kBufferBytes);
     const std::size_t blocks = got / tool.block_bytes;  // a final partial block is dropped
-    tool.transform(in.get(), out.get(), blocks);
-    if (!write_all(files.out, out.get(), blocks * tool.block_bytes)) {
-      write_failed = true;
-      break;
-    }
-    if (got < kBufferBytes) {
-      read_failed = std::ferror(files.in) != 0;
-      break;
-    }
+    tool.transform(from.data(), to.data(), blocks);
+    if (!out.write_all(to.data(), blocks * tool.block_bytes) || got < kBufferBytes) break;
   }
-  if (read_failed) {
-    say(con, msg::kReadError, argv[1]);
-    streams.close_all();
+  if (std::ferror(in.stream())) {
+    say(con, msg::kReadError, {argv[1]});
     return 1;
   }
-  if (!flush_output(con, files.out, argv[2], !write_failed)) {
-    streams.close_all();
-    return 1;
-  }
-  if (tool.done_line) std::fputs(msg::kDone, con.out);
-  if (!streams.close_all()) {
-    say(con, msg::kWriteError, argv[2]);
-    return 1;
-  }
-  return 0;
+  return out.finish(con, tool.done) ? 0 : 1;
 }
 
 }  // namespace neo::swaps

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console.hpp"
+#include "tool_frame.hpp"
 
 namespace neo::swaps {
 
@@ -11,7 +12,7 @@ struct BlockTool {
   UsageText usage;
   std::size_t block_bytes;
   void (*transform)(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
-  bool done_line;
+  DoneLine done;
 };
 
 extern const BlockTool kGaldrun;

@@ -1,5 +1,7 @@
 #include "block_tool.hpp"
 
 int main(int argc, char** argv) {
-  return neo::swaps::run_block_tool(neo::swaps::kOstrim, argc, argv, neo::standard_console());
+  return neo::tool_main(argc, argv, [](int count, char** args, const neo::Console& con) {
+    return neo::swaps::run_block_tool(neo::swaps::kOstrim, count, args, con);
+  });
 }

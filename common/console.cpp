@@ -1,20 +1,30 @@
 #include "console.hpp"
 
-#include <cstdarg>
-
 namespace neo {
 
-void say(const Console& con, const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::vfprintf(con.out, format, args);
-  va_end(args);
+std::string fill(const char* format, std::initializer_list<std::string_view> values) {
+  std::string text;
+  auto next = values.begin();
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 's' && next != values.end()) {
+      text += *next++;
+      ++p;
+    } else {
+      text.push_back(*p);
+    }
+  }
+  return text;
+}
+
+void say(std::FILE* stream, const char* format, std::initializer_list<std::string_view> values) {
+  const std::string text = fill(format, values);
+  std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 void print_usage(const Console& con, const UsageText& text) {
-  if (text.banner != nullptr) std::fputs(text.banner, con.out);
-  std::fputs(text.usage, con.out);
-  std::fputs(text.example, con.out);
+  if (text.banner != nullptr) say(con.out, text.banner);
+  say(con.out, text.usage);
+  say(con.out, text.example);
 }
 
 }  // namespace neo

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace neo {
 
-// The three standard streams a tool talks through; tests hand in files.
+// The three standard streams a program talks through; tests hand in files.
 struct Console {
   std::FILE* in;
   std::FILE* out;
@@ -12,8 +15,18 @@ struct Console {
 
 inline Console standard_console() { return {stdin, stdout, stderr}; }
 
-// Prints one of the message formats on the console's output.
-void say(const Console& con, const char* format, ...);
+// A message format of a messages table with its %s placeholders filled in
+// order. Every placeholder is %s: numbers come already turned into text.
+std::string fill(const char* format, std::initializer_list<std::string_view> values = {});
+
+// Prints a message on `stream`; the one way every program prints its texts.
+void say(std::FILE* stream, const char* format, std::initializer_list<std::string_view> values = {});
+
+// The tools' messages go to standard output.
+inline void say(const Console& con, const char* format,
+                std::initializer_list<std::string_view> values = {}) {
+  say(con.out, format, values);
+}
 
 // The usage text: an optional banner, the usage line, the example line.
 struct UsageText {

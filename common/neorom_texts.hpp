@@ -82,6 +82,7 @@ inline constexpr const char* kSummaryHead = "%s: %s of %s ROMs ok";
 inline constexpr const char* kSummaryCount = ", %s %s";
 inline constexpr const char* kSummaryParent = ", %s in the parent set %s";
 inline constexpr const char* kSummaryParentUnnamed = ", %s in a parent set";
+inline constexpr const char* kSummaryEnd = "%s\n";
 
 // Reasons on a report line.
 inline constexpr const char* kWhyNoSource = "no source for region %s";

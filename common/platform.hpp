@@ -1,5 +1,5 @@
-// What differs between hosts: file identity, 64-bit positioning, large
-// buffers. Everything else in the tools is plain standard C++.
+// What differs between hosts: process start-up, file identity, 64-bit
+// positioning, large buffers. Everything else in the tools is plain standard C++.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,13 @@
 #include <optional>
 
 namespace neo::platform {
+
+// Readies the process before any file is opened: a write to a pipe whose
+// reader has gone, or past the file-size limit, fails with an error the
+// tool reports instead of a signal that ends it silently; a standard
+// descriptor closed at start is opened on the null device, so that no file
+// takes its number and receives the messages.
+void ready_process();
 
 // True when the open stream is a directory (which some hosts let open).
 bool is_directory(std::FILE* stream);

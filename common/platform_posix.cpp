@@ -1,6 +1,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +13,14 @@
 #include "platform.hpp"
 
 namespace neo::platform {
+
+void ready_process() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // open() takes the lowest free number, so each closed one is refilled in turn.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
 
 bool is_directory(std::FILE* stream) {
   struct stat st {};

@@ -4,51 +4,42 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
+
+#include "test_support.hpp"
 
 namespace neo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of each test's own: CTest runs the tests side by side, and
-// Windows cannot remove a folder while another test holds a file in it open.
-struct Scratch {
-  Scratch()
-      : dir(fs::temp_directory_path() /
-            ("neo-platform-test-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-             std::to_string(std::random_device{}()))) {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "sub");
-  }
-  ~Scratch() { fs::remove_all(dir); }
-  fs::path dir;
+// A scratch folder with a subfolder, for paths spelt through it.
+struct Scratch : test::ScratchFolder {
+  Scratch() : test::ScratchFolder("platform") { fs::create_directories(dir() / "sub"); }
 };
 
 TEST(Platform, SameFileHoweverSpelt) {
   Scratch s;
-  { std::ofstream(s.dir / "a") << "data"; }
-  { std::ofstream(s.dir / "b") << "data"; }
-  std::FILE* f = std::fopen((s.dir / "a").string().c_str(), "rb");
+  { std::ofstream(s.dir() / "a") << "data"; }
+  { std::ofstream(s.dir() / "b") << "data"; }
+  std::FILE* f = std::fopen((s.dir() / "a").string().c_str(), "rb");
   ASSERT_NE(f, nullptr);
-  EXPECT_TRUE(same_file(f, (s.dir / "a").string().c_str()));
-  EXPECT_TRUE(same_file(f, (s.dir / "sub" / ".." / "a").string().c_str()));
-  EXPECT_FALSE(same_file(f, (s.dir / "b").string().c_str()));
-  EXPECT_FALSE(same_file(f, (s.dir / "not-yet").string().c_str()));
+  EXPECT_TRUE(same_file(f, (s.dir() / "a").string().c_str()));
+  EXPECT_TRUE(same_file(f, (s.dir() / "sub" / ".." / "a").string().c_str()));
+  EXPECT_FALSE(same_file(f, (s.dir() / "b").string().c_str()));
+  EXPECT_FALSE(same_file(f, (s.dir() / "not-yet").string().c_str()));
   std::error_code ec;
-  fs::create_hard_link(s.dir / "a", s.dir / "link", ec);
+  fs::create_hard_link(s.dir() / "a", s.dir() / "link", ec);
   if (!ec) {
-    EXPECT_TRUE(same_file(f, (s.dir / "link").string().c_str()));
+    EXPECT_TRUE(same_file(f, (s.dir() / "link").string().c_str()));
   }
   std::fclose(f);
 }
 
 TEST(Platform, MeasureSeekAndDirectory) {
   Scratch s;
-  { std::ofstream(s.dir / "a", std::ios::binary) << "0123456789"; }
-  std::FILE* f = std::fopen((s.dir / "a").string().c_str(), "rb");
+  { std::ofstream(s.dir() / "a", std::ios::binary) << "0123456789"; }
+  std::FILE* f = std::fopen((s.dir() / "a").string().c_str(), "rb");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(measure(f), std::optional<std::uint64_t>(10));
   EXPECT_EQ(std::fgetc(f), '0');  // back at the start

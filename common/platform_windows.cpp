@@ -8,6 +8,14 @@
 
 namespace neo::platform {
 
+void ready_process() {
+  // There are no SIGPIPE or SIGXFSZ here: a failed write is already an error.
+  // A stream started without a handle has no descriptor number.
+  if (_fileno(stdin) < 0) std::freopen("NUL", "r", stdin);
+  if (_fileno(stdout) < 0) std::freopen("NUL", "w", stdout);
+  if (_fileno(stderr) < 0) std::freopen("NUL", "w", stderr);
+}
+
 bool is_directory(std::FILE* stream) {
   struct _stat64 st {};
   return _fstat64(_fileno(stream), &st) == 0 && (st.st_mode & _S_IFDIR) != 0;

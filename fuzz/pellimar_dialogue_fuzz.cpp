@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pellimar.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -156,11 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::FILE* in = size == 0 ? std::fopen("/dev/null", "rb")
                             : fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
   if (in == nullptr) failure("cannot open the answers", std::to_string(size) + " bytes");
-  char program[] = "pellimar";
-  char tiles[] = "tiles.swp";
-  char* argv[] = {program, tiles, nullptr};
+  neo::test::Argv args({"pellimar", kTileName});
   const neo::Console con{in, g_sink, g_sink};
-  const int status = neo::pellimar::run(2, argv, con, neo::pellimar::start_program);
+  const int status = neo::pellimar::run(args.argc(), args.argv(), con, neo::pellimar::start_program);
   std::fclose(in);
   if (status != 0 && status != 1) failure("status", std::to_string(status));
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "commands.hpp"
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "output.hpp"
 #include "text.hpp"
@@ -24,7 +25,7 @@ struct Found {
 std::string slip_text(Slip slip, const SourceSpec& spec) {
   switch (slip) {
     case Slip::nibbles: return txt::kMendedNibbles;
-    case Slip::words: return fill_text(txt::kMendedSwapped, {spec.path});
+    case Slip::words: return fill(txt::kMendedSwapped, {spec.path});
     case Slip::nibbles_words: return txt::kMendedNibblesSwapped;
     case Slip::none: break;
   }
@@ -59,7 +60,7 @@ class Builder {
       const auto source = std::find_if(request_.sources.begin(), request_.sources.end(),
                                        [&](const SourceSpec& s) { return region_matches(rom.region, s.region); });
       if (source == request_.sources.end()) {
-        verdicts_[i] = {Word::unbuilt, std::nullopt, fill_text(txt::kWhyNoSource, {rom.region})};
+        verdicts_[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
         continue;
       }
       placed[static_cast<std::size_t>(source - request_.sources.begin())].push_back(i);
@@ -187,8 +188,8 @@ class Builder {
     if (const auto found = search(rom, source, cut.first)) {
       const std::string reason =
           found->slip == Slip::none
-              ? fill_text(txt::kMendedOffset, {hex(found->cut.first), source.spec().path, hex(cut.first)})
-              : fill_text(txt::kMendedOffsetSlip, {hex(found->cut.first), source.spec().path,
+              ? fill(txt::kMendedOffset, {hex(found->cut.first), source.spec().path, hex(cut.first)})
+              : fill(txt::kMendedOffsetSlip, {hex(found->cut.first), source.spec().path,
                                                    hex(cut.first), slip_tail(found->slip, source.spec())});
       return keep(i, source, *found, reason);
     }
@@ -196,12 +197,12 @@ class Builder {
     if (inside) {
       // Written as made: the report says it is not the listed ROM.
       verdicts_[i] = {Word::bad, as_listed->crc,
-                      fill_text(txt::kWhyDiffers, {rom.crc ? crc_text(*rom.crc) : "-"})};
+                      fill(txt::kWhyDiffers, {rom.crc ? crc_text(*rom.crc) : "-"})};
       return;
     }
     const std::uint64_t end = cut.size == 0 ? cut.first : cut.first + source.stride() * (cut.size - 1) + 1;
     verdicts_[i] = {Word::unbuilt, std::nullopt,
-                    fill_text(txt::kWhyTooShort, {source.spec().path, hex(end), hex(source.size())})};
+                    fill(txt::kWhyTooShort, {source.spec().path, hex(end), hex(source.size())})};
   }
 
   bool build_searched(std::size_t i, Source& source) {
@@ -228,7 +229,7 @@ void refuse_sources_as_output(const BuildRequest& request, const Game& game, con
     std::error_code ec;
     for (const std::string& input : inputs) {
       if (fs::equivalent(target, input, ec))
-        throw OutputError(fill_text(txt::kOutputIsSource, {target.string(), input}));
+        throw OutputError(fill(txt::kOutputIsSource, {target.string(), input}));
     }
   };
   if (is_zip_name(request.out)) return check(out.final_path(""));
@@ -245,8 +246,7 @@ int build(const BuildRequest& request, const Console& con) {
   refuse_sources_as_output(request, game, out);
   const std::vector<Verdict> verdicts = Builder(request, game, out).run();
   out.commit();
-  const std::string text = report_text(game, verdicts);
-  std::fputs(text.c_str(), con.out);
+  print_report(con.out, game, verdicts);
   return report_status(verdicts);
 }
 

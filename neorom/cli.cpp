@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "output.hpp"
 #include "store.hpp"
@@ -43,7 +44,7 @@ struct Parsed {
 void add_source(Parsed& p, const std::string& option, const std::string& region,
                 const std::string& path, SourceKind kind) {
   for (const SourceSpec& s : p.sources)
-    if (s.region == region) throw UsageError(fill_text(txt::kTwice, {option}));
+    if (s.region == region) throw UsageError(fill(txt::kTwice, {option}));
   p.sources.push_back({region, path, kind});
   p.build_options.push_back(option);
 }
@@ -82,17 +83,17 @@ Parsed parse(int argc, char** argv) {
                                           "-o", "--output"};
     bool known = false;
     for (const char* v : kValued) known = known || name == v;
-    if (!known) throw UsageError(fill_text(txt::kUnknownOption, {arg}));
+    if (!known) throw UsageError(fill(txt::kUnknownOption, {arg}));
     if (!value) {
-      if (i + 1 >= argc) throw UsageError(fill_text(txt::kNeedsValue, {name}));
+      if (i + 1 >= argc) throw UsageError(fill(txt::kNeedsValue, {name}));
       value = argv[++i];
     }
-    if (value->empty()) throw UsageError(fill_text(txt::kNeedsValue, {name}));
+    if (value->empty()) throw UsageError(fill(txt::kNeedsValue, {name}));
     if (name == "--game") {
-      if (p.game) throw UsageError(fill_text(txt::kTwice, {name}));
+      if (p.game) throw UsageError(fill(txt::kTwice, {name}));
       p.game = *value;
     } else if (name == "-o" || name == "--output") {
-      if (p.out) throw UsageError(fill_text(txt::kTwice, {name}));
+      if (p.out) throw UsageError(fill(txt::kTwice, {name}));
       p.out = *value;
       p.build_options.push_back(name);
     } else if (name == "--tiles") {
@@ -104,7 +105,7 @@ Parsed parse(int argc, char** argv) {
     } else {
       const auto eq = value->find('=');
       if (eq == 0 || eq == std::string::npos || eq + 1 == value->size())
-        throw UsageError(fill_text(txt::kRegionForm, {*value}));
+        throw UsageError(fill(txt::kRegionForm, {*value}));
       add_source(p, "--region " + value->substr(0, eq), value->substr(0, eq), value->substr(eq + 1),
                  SourceKind::plain);
     }
@@ -115,23 +116,21 @@ Parsed parse(int argc, char** argv) {
 int run_command(const Parsed& p, const Console& con) {
   if (p.command.empty()) throw UsageError(txt::kNoCommand);
   if (p.command != "build" && p.command != "verify")
-    throw UsageError(fill_text(txt::kUnknownCommand, {p.command}));
+    throw UsageError(fill(txt::kUnknownCommand, {p.command}));
   if (p.positional.empty()) throw UsageError(txt::kNoList);
   if (p.command == "build") {
-    if (p.positional.size() > 1) throw UsageError(fill_text(txt::kExtra, {p.positional[1]}));
+    if (p.positional.size() > 1) throw UsageError(fill(txt::kExtra, {p.positional[1]}));
     if (!p.out) throw UsageError(txt::kNoOutput);
     if (p.sources.empty()) throw UsageError(txt::kNoSource);
     return build({p.positional[0], p.game, p.sources, *p.out}, con);
   }
-  if (!p.build_options.empty()) throw UsageError(fill_text(txt::kNotForVerify, {p.build_options[0]}));
+  if (!p.build_options.empty()) throw UsageError(fill(txt::kNotForVerify, {p.build_options[0]}));
   if (p.positional.size() < 2) throw UsageError(txt::kNoPath);
-  if (p.positional.size() > 2) throw UsageError(fill_text(txt::kExtra, {p.positional[2]}));
+  if (p.positional.size() > 2) throw UsageError(fill(txt::kExtra, {p.positional[2]}));
   return verify({p.positional[0], p.game, p.positional[1]}, con);
 }
 
-void error(const Console& con, const std::string& text) {
-  std::fputs(fill_text(txt::kError, {text}).c_str(), con.err);
-}
+void error(const Console& con, const std::string& text) { say(con.err, txt::kError, {text}); }
 
 }  // namespace
 
@@ -139,17 +138,17 @@ int run(int argc, char** argv, const Console& con) {
   try {
     const Parsed p = parse(argc, argv);
     if (p.help) {
-      std::fputs(txt::kUsage, con.out);
+      say(con.out, txt::kUsage);
       return 0;
     }
     if (p.version) {
-      std::fputs(fill_text(txt::kVersion, {NEOROM_VERSION}).c_str(), con.out);
+      say(con.out, txt::kVersion, {NEOROM_VERSION});
       return 0;
     }
     return run_command(p, con);
   } catch (const UsageError& e) {
     error(con, e.what());
-    std::fputs(txt::kTryHelp, con.err);
+    say(con.err, txt::kTryHelp);
   } catch (const ListError& e) {
     error(con, e.what());
   } catch (const SourceError& e) {

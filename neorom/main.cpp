@@ -1,3 +1,4 @@
 #include "cli.hpp"
+#include "tool_frame.hpp"
 
-int main(int argc, char** argv) { return neo::rom::run(argc, argv, neo::standard_console()); }
+int main(int argc, char** argv) { return neo::tool_main(argc, argv, neo::rom::run); }

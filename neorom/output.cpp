@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "text.hpp"
 
@@ -29,7 +30,7 @@ namespace {
 std::string run_tag() { return ".neorom-" + decimal(static_cast<std::uint64_t>(neo_getpid())); }
 
 [[noreturn]] void fail(const std::string& what, const std::string& why) {
-  throw OutputError(fill_text(txt::kOutputUnwritable, {what, why}));
+  throw OutputError(fill(txt::kOutputUnwritable, {what, why}));
 }
 
 // One fixed time for every entry, 1980-01-01 00:00 in MS-DOS form, and
@@ -50,12 +51,12 @@ bool is_zip_name(const std::string& path) {
 Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path_)) {
   std::error_code ec;
   if (zip_) {
-    if (fs::is_directory(path_, ec)) throw OutputError(fill_text(txt::kOutputNotFolder, {path_}));
+    if (fs::is_directory(path_, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path_}));
     folder_ = fs::path(path_ + run_tag());
   } else {
     folder_ = fs::path(path_);
     if (fs::exists(folder_, ec) && !fs::is_directory(folder_, ec))
-      throw OutputError(fill_text(txt::kOutputNotFolder, {path_}));
+      throw OutputError(fill(txt::kOutputNotFolder, {path_}));
   }
   if (!fs::is_directory(folder_, ec)) {
     // Parents too: the user named where the set goes.
@@ -132,13 +133,13 @@ void Output::write_zip() {
     zip_error_init_with_code(&error, code);
     const std::string why = zip_error_strerror(&error);
     zip_error_fini(&error);
-    throw OutputError(fill_text(txt::kZipError, {path_, why}));
+    throw OutputError(fill(txt::kZipError, {path_, why}));
   }
   auto give_up = [&](const std::string& why) {
     zip_discard(archive);
     std::error_code ec;
     fs::remove(part, ec);
-    throw OutputError(fill_text(txt::kZipError, {path_, why}));
+    throw OutputError(fill(txt::kZipError, {path_, why}));
   };
   // std::map keeps the names sorted, so the entries are in name order.
   for (const auto& [name, temp] : staged_) {

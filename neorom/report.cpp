@@ -1,5 +1,6 @@
 #include "report.hpp"
 
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "text.hpp"
 
@@ -28,38 +29,36 @@ std::optional<Verdict> settled_by_list(const Game& game, const RomEntry& rom) {
   if (rom.elsewhere()) {
     const std::string parent = game.parent();
     return Verdict{Word::parent, std::nullopt,
-                   parent.empty() ? txt::kWhyParentUnnamed : fill_text(txt::kWhyParent, {parent})};
+                   parent.empty() ? txt::kWhyParentUnnamed : fill(txt::kWhyParent, {parent})};
   }
   if (!rom.checkable()) return Verdict{Word::nodump, std::nullopt, txt::kWhyNoChecksums};
   return std::nullopt;
 }
 
-std::string report_text(const Game& game, const std::vector<Verdict>& verdicts) {
-  std::string text;
+void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts) {
   std::size_t counts[6] = {};
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const RomEntry& rom = game.roms[i];
     const Verdict& v = verdicts[i];
     ++counts[static_cast<int>(v.word)];
     const std::string crc = v.crc ? crc_text(*v.crc) : "-";
-    text += v.reason.empty()
-                ? fill_text(txt::kLine, {rom.name, decimal(rom.size), crc, word_text(v.word)})
-                : fill_text(txt::kLineWithReason,
-                            {rom.name, decimal(rom.size), crc, word_text(v.word), v.reason});
+    if (v.reason.empty())
+      say(out, txt::kLine, {rom.name, decimal(rom.size), crc, word_text(v.word)});
+    else
+      say(out, txt::kLineWithReason, {rom.name, decimal(rom.size), crc, word_text(v.word), v.reason});
   }
-  text += fill_text(txt::kSummaryHead, {game.name, decimal(counts[static_cast<int>(Word::ok)]),
+  std::string text = fill(txt::kSummaryHead, {game.name, decimal(counts[static_cast<int>(Word::ok)]),
                                         decimal(verdicts.size())});
   for (Word word : {Word::bad, Word::missing, Word::unbuilt, Word::nodump}) {
     const std::size_t n = counts[static_cast<int>(word)];
-    if (n > 0) text += fill_text(txt::kSummaryCount, {decimal(n), word_text(word)});
+    if (n > 0) text += fill(txt::kSummaryCount, {decimal(n), word_text(word)});
   }
   if (const std::size_t n = counts[static_cast<int>(Word::parent)]; n > 0) {
     const std::string parent = game.parent();
-    text += parent.empty() ? fill_text(txt::kSummaryParentUnnamed, {decimal(n)})
-                           : fill_text(txt::kSummaryParent, {decimal(n), parent});
+    text += parent.empty() ? fill(txt::kSummaryParentUnnamed, {decimal(n)})
+                           : fill(txt::kSummaryParent, {decimal(n), parent});
   }
-  text += "\n";
-  return text;
+  say(out, txt::kSummaryEnd, {text});
 }
 
 int report_status(const std::vector<Verdict>& verdicts) {

@@ -27,8 +27,8 @@ bool matches(const RomEntry& rom, const Digest& digest);
 // The verdict of an entry that is not this set's to build or check, if so.
 std::optional<Verdict> settled_by_list(const Game& game, const RomEntry& rom);
 
-// The report's text, lines and summary.
-std::string report_text(const Game& game, const std::vector<Verdict>& verdicts);
+// Prints the report's lines and its summary.
+void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts);
 
 // 0 when every ROM is ok, in the parent set or without a dump; else 1.
 int report_status(const std::vector<Verdict>& verdicts);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "text.hpp"
 
@@ -95,13 +96,13 @@ struct ListReader::State {
       else if (std::strcmp(element, "datafile") == 0)
         kind = ListKind::dat;
       else
-        stop(fill_text(txt::kListKind, {label}));
+        stop(fill(txt::kListKind, {label}));
       return;
     }
     if (depth == 2 && (std::strcmp(element, "machine") == 0 ||
                        (kind == ListKind::dat && std::strcmp(element, "game") == 0))) {
       const char* name = attribute(atts, "name");
-      if (name == nullptr) return stop(fill_text(txt::kListNoName, {label, line(), element}));
+      if (name == nullptr) return stop(fill(txt::kListNoName, {label, line(), element}));
       in_machine = true;
       machine = Machine{};
       machine.name = name;
@@ -119,7 +120,7 @@ struct ListReader::State {
       // Only the machine asked for is worth the work of reading its ROMs.
       if (wanted && machine.name != *wanted) return;
       if (machine.roms.size() >= kMaxRoms)
-        return stop(fill_text(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));
+        return stop(fill(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));
       add_rom(atts);
     }
   }
@@ -127,10 +128,10 @@ struct ListReader::State {
   void add_rom(const XML_Char** atts) {
     RomEntry rom;
     const char* name = attribute(atts, "name");
-    if (name == nullptr) return stop(fill_text(txt::kListNoName, {label, line(), "rom"}));
+    if (name == nullptr) return stop(fill(txt::kListNoName, {label, line(), "rom"}));
     rom.name = name;
     auto bad = [&](const char* what, const char* value) {
-      stop(fill_text(txt::kListBadNumber, {label, line(), rom.name, what, value}));
+      stop(fill(txt::kListBadNumber, {label, line(), rom.name, what, value}));
     };
     const char* size = attribute(atts, "size");
     if (size == nullptr) return bad("size", "");
@@ -204,7 +205,7 @@ void on_end(void* data, const XML_Char*) { static_cast<ListReader::State*>(data)
 void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                const XML_Char*, const XML_Char*, const XML_Char*) {
   auto* state = static_cast<ListReader::State*>(data);
-  state->stop(fill_text(txt::kListEntity, {state->label, state->line()}));
+  state->stop(fill(txt::kListEntity, {state->label, state->line()}));
 }
 
 }  // namespace
@@ -238,7 +239,7 @@ bool ListReader::feed(const char* data, std::size_t size, bool last) {
     if (XML_Parse(s.parser, data, static_cast<int>(n), final_piece) == XML_STATUS_ERROR) {
       if (s.chosen_complete) return false;
       if (!s.error.empty()) throw ListError(s.error);
-      throw ListError(fill_text(txt::kListMalformed,
+      throw ListError(fill(txt::kListMalformed,
                                 {s.label, s.line(), XML_ErrorString(XML_GetErrorCode(s.parser))}));
     }
     data += n;
@@ -249,16 +250,16 @@ bool ListReader::feed(const char* data, std::size_t size, bool last) {
 
 Game ListReader::result() {
   State& s = *state_;
-  if (!s.kind) throw ListError(fill_text(txt::kListKind, {s.label}));
-  if (s.wanted && !s.chosen) throw ListError(fill_text(txt::kNoSuchGame, {*s.wanted, s.label}));
+  if (!s.kind) throw ListError(fill(txt::kListKind, {s.label}));
+  if (s.wanted && !s.chosen) throw ListError(fill(txt::kNoSuchGame, {*s.wanted, s.label}));
   if (!s.wanted) {
     const std::size_t found = s.games + s.bioses;
-    if (found == 0) throw ListError(fill_text(txt::kNoGame, {s.label}));
+    if (found == 0) throw ListError(fill(txt::kNoGame, {s.label}));
     if (s.games > 1 || (s.games == 0 && s.bioses > 1)) {
       std::string shown;
       for (const auto& name : s.names) shown += (shown.empty() ? "" : ", ") + name;
       if (found > s.names.size()) shown += ", ...";
-      throw ListError(fill_text(txt::kManyGames, {s.label, decimal(found), shown}));
+      throw ListError(fill(txt::kManyGames, {s.label, decimal(found), shown}));
     }
   }
   Machine& m = *s.chosen;
@@ -272,7 +273,7 @@ Game ListReader::result() {
   // Names that would leave the output folder are refused before any use.
   for (const RomEntry& rom : game.roms) {
     if (!rom.elsewhere() && !safe_file_name(rom.name))
-      throw ListError(fill_text(txt::kListUnsafeName, {s.label, rom.name, game.name}));
+      throw ListError(fill(txt::kListUnsafeName, {s.label, rom.name, game.name}));
   }
   for (std::size_t i = 0; i < game.roms.size(); ++i) {
     const RomEntry& a = game.roms[i];
@@ -281,7 +282,7 @@ Game ListReader::result() {
       const RomEntry& b = game.roms[j];
       if (b.elsewhere() || b.name != a.name) continue;
       if (a.size != b.size || a.crc != b.crc || a.sha1 != b.sha1)
-        throw ListError(fill_text(txt::kListClash, {s.label, game.name, a.name}));
+        throw ListError(fill(txt::kListClash, {s.label, game.name, a.name}));
     }
   }
   return game;
@@ -289,13 +290,13 @@ Game ListReader::result() {
 
 Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) throw ListError(fill_text(txt::kListUnreadable, {path, std::strerror(errno)}));
+  if (!file) throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
   ListReader reader(path, game);
   std::vector<char> piece(std::size_t{1} << 16);
   for (;;) {
     const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
     if (std::ferror(file.get()))
-      throw ListError(fill_text(txt::kListUnreadable, {path, std::strerror(errno)}));
+      throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
     const bool last = got < piece.size();
     if (!reader.feed(piece.data(), got, last) || last) break;
   }

@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "swaps.hpp"
+#include "test_support.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::rom {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(gen());
-  return b;
-}
+using test::Bytes;
+using test::random_bytes;
 
 // What galdrun then pellimar make of a tile file.
 Bytes image_of(Bytes tiles) {

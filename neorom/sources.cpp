@@ -6,6 +6,7 @@
 #include <new>
 
 #include "checksums.hpp"
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "slips.hpp"
 #include "split.hpp"
@@ -26,8 +27,8 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File open_source(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) throw SourceError(fill_text(txt::kSourceUnreadable, {path, std::strerror(errno)}));
-  if (platform::is_directory(file.get())) throw SourceError(fill_text(txt::kSourceIsFolder, {path}));
+  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {path, std::strerror(errno)}));
+  if (platform::is_directory(file.get())) throw SourceError(fill(txt::kSourceIsFolder, {path}));
   return file;
 }
 
@@ -57,13 +58,13 @@ bool region_matches(const std::string& listed, const std::string& given) {
 Source::Source(const SourceSpec& spec) : spec_(spec) {
   File file = open_source(spec.path);
   const auto length = platform::measure(file.get());
-  if (!length) throw SourceError(fill_text(txt::kSourceUnreadable, {spec.path, "not a regular file"}));
-  if (*length > SIZE_MAX / 2) throw SourceError(fill_text(txt::kSourceTooLarge, {spec.path}));
+  if (!length) throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "not a regular file"}));
+  if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
   const auto bytes = static_cast<std::size_t>(*length);
   raw_ = std::make_unique<platform::ZeroedBuffer>(bytes);
-  if (!raw_->ok()) throw SourceError(fill_text(txt::kSourceTooLarge, {spec.path}));
+  if (!raw_->ok()) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
   if (read_up_to(file.get(), raw_->data(), bytes) != bytes || std::ferror(file.get()))
-    throw SourceError(fill_text(txt::kSourceUnreadable, {spec.path, "read error"}));
+    throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "read error"}));
 
   std::uint8_t* data = raw_->data();
   switch (spec.kind) {

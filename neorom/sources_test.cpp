@@ -2,44 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <vector>
 
 #include "split.hpp"
 #include "swaps.hpp"
+#include "test_support.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::rom {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-namespace fs = std::filesystem;
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 gen(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(gen());
-  return b;
-}
+using test::Bytes;
+using test::random_bytes;
 
 class SourceFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("neorom-sources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string file(const std::string& name, const Bytes& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
+    const std::string path = scratch_.path(name);
+    EXPECT_TRUE(test::write_file(path, bytes));
     return path;
   }
 
@@ -51,7 +31,8 @@ class SourceFiles : public ::testing::Test {
 
   static Bytes view_of(const Source& s) { return Bytes(s.view(), s.view() + s.size()); }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"neorom-sources"};
+  const std::filesystem::path& dir_ = scratch_.dir();
 };
 
 TEST(Regions, SlotPrefixesMatchButOtherPrefixesDoNot) {

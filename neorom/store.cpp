@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "text.hpp"
 
@@ -61,7 +62,7 @@ class ZipStore : public RomStore {
       zip_error_init_with_code(&error, code);
       const std::string why = zip_error_strerror(&error);
       zip_error_fini(&error);
-      throw StoreError(fill_text(txt::kPathUnreadable, {path, why}));
+      throw StoreError(fill(txt::kPathUnreadable, {path, why}));
     }
   }
   ~ZipStore() override { zip_discard(archive_); }
@@ -102,7 +103,7 @@ std::unique_ptr<RomStore> open_store(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return std::make_unique<FolderStore>(path);
   if (!fs::exists(path, ec))
-    throw StoreError(fill_text(txt::kPathUnreadable, {path, std::strerror(ENOENT)}));
+    throw StoreError(fill(txt::kPathUnreadable, {path, std::strerror(ENOENT)}));
   return std::make_unique<ZipStore>(path);
 }
 

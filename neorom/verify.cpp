@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "console.hpp"
 #include "neorom_texts.hpp"
 #include "slips.hpp"
 #include "store.hpp"
@@ -35,30 +36,30 @@ class Verifier {
   Verdict check(const RomEntry& rom) {
     if (auto settled = settled_by_list(game_, rom)) return *settled;
     const auto size = store_.size_of(rom.name);
-    if (!size) return {Word::missing, std::nullopt, fill_text(txt::kWhyMissing, {path_})};
+    if (!size) return {Word::missing, std::nullopt, fill(txt::kWhyMissing, {path_})};
     // Only a file of a listed size can hold a listed ROM; anything else is
     // not read at all, however big it claims to be.
     const bool listed_size = std::any_of(game_.roms.begin(), game_.roms.end(),
                                          [&](const RomEntry& r) { return r.size == *size; });
-    if (!listed_size) return {Word::bad, std::nullopt, fill_text(txt::kWhyWrongSize, {decimal(*size)})};
+    if (!listed_size) return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(*size)})};
     Digest found;
     try {
       Hasher hasher;
       store_.read(rom.name, [&](const std::uint8_t* data, std::size_t n) { hasher.update(data, n); });
       found = hasher.finish();
     } catch (const StoreError& e) {
-      return {Word::bad, std::nullopt, fill_text(txt::kWhyUnreadable, {e.what()})};
+      return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {e.what()})};
     }
     if (matches(rom, found))
       return {Word::ok, found.crc, rom.status == DumpStatus::baddump ? txt::kWhyBadDump : ""};
     for (const RomEntry& other : game_.roms) {
       if (&other != &rom && other.name != rom.name && matches(other, found))
-        return {Word::bad, found.crc, fill_text(txt::kWhyOtherRom, {other.name})};
+        return {Word::bad, found.crc, fill(txt::kWhyOtherRom, {other.name})};
     }
     if (found.size != rom.size)
-      return {Word::bad, found.crc, fill_text(txt::kWhyWrongSize, {decimal(found.size)})};
+      return {Word::bad, found.crc, fill(txt::kWhyWrongSize, {decimal(found.size)})};
     if (const char* slip = slip_of(rom)) return {Word::bad, found.crc, slip};
-    return {Word::bad, found.crc, fill_text(txt::kWhyDiffers, {rom.crc ? crc_text(*rom.crc) : "-"})};
+    return {Word::bad, found.crc, fill(txt::kWhyDiffers, {rom.crc ? crc_text(*rom.crc) : "-"})};
   }
 
  private:
@@ -97,8 +98,7 @@ int verify(const VerifyRequest& request, const Console& con) {
   Verifier verifier(game, *store, request.path);
   std::vector<Verdict> verdicts;
   for (const RomEntry& rom : game.roms) verdicts.push_back(verifier.check(rom));
-  const std::string text = report_text(game, verdicts);
-  std::fputs(text.c_str(), con.out);
+  print_report(con.out, game, verdicts);
   return report_status(verdicts);
 }
 

@@ -1,3 +1,4 @@
+#include "tool_frame.hpp"
 #include "vendrel.hpp"
 
-int main(int argc, char** argv) { return neo::vendrel::run(argc, argv, neo::standard_console()); }
+int main(int argc, char** argv) { return neo::tool_main(argc, argv, neo::vendrel::run); }

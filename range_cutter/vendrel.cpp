@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
-#include "file_pair.hpp"
 #include "hex_number.hpp"
-#include "messages.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
+#include "streams.hpp"
+#include "tool_frame.hpp"
+#include "tool_messages.hpp"
 
 namespace neo::vendrel {
 namespace {
@@ -32,49 +32,56 @@ bool skip_to(std::FILE* in, std::uint64_t offset, std::uint8_t* buffer) {
 }  // namespace
 
 int run(int argc, char** argv, const Console& con) {
-  StreamSet streams;
-  FilePair files;
-  if (!open_file_pair(streams, con, argc, argv, 5, kUsage, files)) return 1;
+  if (argc <= 1) {
+    print_usage(con, kUsage);
+    return 1;
+  }
+  // The input is looked for before a missing argument is noticed.
+  InputFile in;
+  if (!open_input(in, con, argv[1])) return 1;
+  if (argc < 5) {
+    print_usage(con, kUsage);
+    return 1;
+  }
+  // Obtained before the output is created: a lack of memory leaves an
+  // existing output as it was.
+  platform::ZeroedBuffer buffer(kBufferBytes);
+  if (!buffer.ok()) {
+    say(con, msg::kNoBuffer, {argv[2]});
+    return 1;
+  }
+  OutputFile out;
+  if (!create_output(out, con, argv[2], in, msg::kIsInputFile)) return 1;
+  say(con, msg::kInputLine, {argv[1]});
+  say(con, msg::kOutputLine, {argv[2]});
 
   const std::uint32_t start = read_hex_number(argv[3]);
   const std::uint32_t size = read_hex_number(argv[4]);
-  say(con, msg::kStartLine, signed_decimal(start).c_str(), hex8(start).c_str());
-  say(con, msg::kCutSizeLine, signed_decimal(size).c_str(), hex8(size).c_str());
+  say(con, msg::kStartLine, {signed_decimal(start), hex8(start)});
+  say(con, msg::kCutSizeLine, {signed_decimal(size), hex8(size)});
 
-  auto buffer = std::make_unique<std::uint8_t[]>(kBufferBytes);
-  bool read_ok = skip_to(files.in, start, buffer.get());
-  bool write_ok = true;
+  bool read_ok = skip_to(in.stream(), start, buffer.data());
   bool at_end = false;  // past the input's end the range is zero
-  for (std::uint64_t left = size; read_ok && write_ok && left > 0;) {
+  for (std::uint64_t left = size; read_ok && left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBufferBytes));
     std::size_t got = 0;
     if (!at_end) {
-      got = read_up_to(files.in, buffer.get(), want);
+      got = read_up_to(in.stream(), buffer.data(), want);
       if (got < want) {
-        read_ok = std::ferror(files.in) == 0;
+        read_ok = std::ferror(in.stream()) == 0;
         if (!read_ok) break;
         at_end = true;
       }
     }
-    std::memset(buffer.get() + got, 0, want - got);
-    write_ok = write_all(files.out, buffer.get(), want);
+    std::memset(buffer.data() + got, 0, want - got);
+    if (!out.write_all(buffer.data(), want)) break;
     left -= want;
   }
   if (!read_ok) {
-    say(con, msg::kReadError, argv[1]);
-    streams.close_all();
+    say(con, msg::kReadError, {argv[1]});
     return 1;
   }
-  if (!flush_output(con, files.out, argv[2], write_ok)) {
-    streams.close_all();
-    return 1;
-  }
-  if (!streams.close_all()) {
-    say(con, msg::kWriteError, argv[2]);
-    return 1;
-  }
-  std::fputs(msg::kDone, con.out);
-  return 0;
+  return out.finish(con, done_line::kVendrel) ? 0 : 1;
 }
 
 }  // namespace neo::vendrel

@@ -1,5 +1,8 @@
 #include "pellimar.hpp"
+#include "tool_frame.hpp"
 
 int main(int argc, char** argv) {
-  return neo::pellimar::run(argc, argv, neo::standard_console(), neo::pellimar::start_program);
+  return neo::tool_main(argc, argv, [](int count, char** args, const neo::Console& con) {
+    return neo::pellimar::run(count, args, con, neo::pellimar::start_program);
+  });
 }

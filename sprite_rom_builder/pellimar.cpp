@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 
-#include "file_pair.hpp"
 #include "hex_number.hpp"
-#include "messages.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
 #include "split.hpp"
 #include "streams.hpp"
 #include "tile_planes.hpp"
 #include "tokens.hpp"
+#include "tool_frame.hpp"
+#include "tool_messages.hpp"
 
 namespace neo::pellimar {
 namespace {
@@ -27,37 +28,37 @@ class Run {
   Run(const Console& con, const char* tile_name) : con_(con), tile_name_(tile_name) {}
 
   int load_and_split() {
-    tiles_ = streams_.open_read(tile_name_);
-    if (tiles_ == nullptr) return fail(msg::kNotFound, tile_name_);
-    if (platform::is_directory(tiles_)) return fail(msg::kReadError, tile_name_);
-    const auto measured = platform::measure(tiles_);
+    if (!open_input(tiles_, con_, tile_name_)) return 1;
+    const auto measured = tiles_.measure();
     if (!measured) return fail(msg::kNotMeasurable, tile_name_);
     if (*measured > std::uint64_t{std::numeric_limits<std::int32_t>::max()})
       return fail(msg::kTooLarge, tile_name_);
     length_ = static_cast<std::uint32_t>(*measured);
 
-    // One byte more than the image: index `length` reads as zero.
+    // One byte more than the image: index `length` reads as zero. The chunk
+    // too is had before any split file is opened.
     platform::ZeroedBuffer image(std::size_t{length_} + 1);
-    if (!image.ok()) return fail(msg::kNoMemory, tile_name_);
-    if (read_up_to(tiles_, image.data(), length_) != length_ || std::ferror(tiles_))
+    platform::ZeroedBuffer chunk(kChunk);
+    if (!image.ok() || !chunk.ok()) return fail(msg::kNoMemory, tile_name_);
+    if (read_up_to(tiles_.stream(), image.data(), length_) != length_ || std::ferror(tiles_.stream()))
       return fail(msg::kReadError, tile_name_);
     sprites::to_planar_in_place(image.data(), length_);
     image_ = image.data();
+    chunk_ = chunk.data();
 
-    std::fputs(msg::kSuccess, con_.out);
-    say(con_, msg::kLengthLine, hex8(length_).c_str(), signed_decimal(length_).c_str());
+    say(con_, msg::kSuccess);
+    say(con_, msg::kLengthLine, {hex8(length_), signed_decimal(length_)});
     return dialogue();
   }
 
  private:
-  int fail(const char* format, const char* name) {
-    say(con_, format, name);
-    streams_.close_all();
+  int fail(const char* format, const char* name = "") {
+    say(con_, format, {name});
     return 1;
   }
 
   std::optional<std::string> ask(TokenReader& answers, const char* prompt) {
-    std::fputs(prompt, con_.out);
+    say(con_, prompt);
     std::fflush(con_.out);
     return answers.next();
   }
@@ -65,19 +66,21 @@ class Run {
   int dialogue() {
     TokenReader answers(con_.in);
     for (;;) {
-      const auto start = ask(answers, msg::kStartPrompt);
-      if (!start || (*start)[0] == '-') {
-        streams_.close_all();
-        return 0;
+      std::optional<std::string> start, parity, size, name;
+      try {
+        start = ask(answers, msg::kStartPrompt);
+        if (start && (*start)[0] != '-') {
+          parity = ask(answers, msg::kParityPrompt);
+          size = parity ? ask(answers, msg::kSizePrompt) : std::nullopt;
+          name = size ? ask(answers, msg::kNamePrompt) : std::nullopt;
+        }
+      } catch (const std::bad_alloc&) {
+        return fail(msg::kAnswerTooLong);
       }
-      const auto parity = ask(answers, msg::kParityPrompt);
-      const auto size = parity ? ask(answers, msg::kSizePrompt) : std::nullopt;
-      const auto name = size ? ask(answers, msg::kNamePrompt) : std::nullopt;
-      if (!name) {
-        std::fputs(msg::kAnswersEnded, con_.out);
-        streams_.close_all();
-        return 1;
-      }
+      // Answers that cannot be read are no end of input: the run was cut short.
+      if (answers.failed()) return fail(msg::kAnswersUnreadable);
+      if (!start || (*start)[0] == '-') return 0;
+      if (!name) return fail(msg::kAnswersEnded);
       const sprites::SplitRequest request{read_hex_number(*start), read_hex_number(*parity),
                                           read_hex_number(*size)};
       if (const int status = write_split(request, *name); status != 0) return status;
@@ -87,45 +90,28 @@ class Run {
   int write_split(const sprites::SplitRequest& request, const std::string& name) {
     const sprites::SplitPlan plan = sprites::plan_split(request, length_);
     if (!plan.inside) {
-      say(con_, msg::kOutsideImage, name.c_str(), signed_decimal(length_).c_str());
-      streams_.close_all();
+      say(con_, msg::kOutsideImage, {name.c_str(), signed_decimal(length_)});
       return 1;
     }
-    if (name.find('\0') != std::string::npos) {
-      std::fputs(msg::kBadName, con_.out);
-      streams_.close_all();
-      return 1;
-    }
-    if (platform::same_file(tiles_, name.c_str())) return fail(msg::kIsTileFile, name.c_str());
-    std::FILE* out = streams_.open_write(name.c_str());
-    if (out == nullptr) return fail(msg::kCreateError, name.c_str());
+    if (name.find('\0') != std::string::npos) return fail(msg::kBadName);
+    OutputFile out;
+    if (!create_output(out, con_, name.c_str(), tiles_, msg::kIsTileFile)) return 1;
 
-    if (!chunk_) chunk_ = std::make_unique<std::uint8_t[]>(kChunk);
-    std::uint8_t* chunk = chunk_.get();
-    bool ok = true;
-    for (std::uint64_t done = 0; ok && done < plan.count;) {
+    for (std::uint64_t done = 0; done < plan.count;) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, plan.count - done));
-      sprites::gather_split(image_, plan.first + 2 * done, n, chunk);
-      ok = write_all(out, chunk, n);
+      sprites::gather_split(image_, plan.first + 2 * done, n, chunk_);
+      if (!out.write_all(chunk_, n)) break;
       done += n;
     }
-    // The done line only for a file whose bytes all reached it.
-    if (!flush_output(con_, out, name.c_str(), ok)) {
-      streams_.close_all();
-      return 1;
-    }
-    std::fputs(msg::kDone, con_.out);
-    if (!streams_.close(out)) return fail(msg::kWriteError, name.c_str());
-    return 0;
+    return out.finish(con_, done_line::kPellimar) ? 0 : 1;
   }
 
   const Console& con_;
   const char* tile_name_;
-  StreamSet streams_;
-  std::FILE* tiles_ = nullptr;
+  InputFile tiles_;
   std::uint32_t length_ = 0;
   const std::uint8_t* image_ = nullptr;
-  std::unique_ptr<std::uint8_t[]> chunk_;
+  std::uint8_t* chunk_ = nullptr;
 };
 
 }  // namespace
@@ -138,8 +124,8 @@ bool start_program() {
 
 int run(int argc, char** argv, const Console& con, Startup startup) {
   if (!startup()) {
-    std::fputs(msg::kStartupFailed, con.err);
-    std::fputs("\n", con.err);
+    say(con.err, msg::kStartupFailed);
+    say(con.err, msg::kLineEnd);
     std::fflush(con.err);
     return 1;
   }

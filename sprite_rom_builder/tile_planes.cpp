@@ -40,12 +40,6 @@ void partial_tile(const std::uint8_t* in, std::uint8_t* out, std::size_t rest) {
 
 }  // namespace
 
-void to_planar(const std::uint8_t* in, std::uint8_t* out, std::size_t length) {
-  const std::size_t whole = length - length % kTileBytes;
-  for (std::size_t t = 0; t < whole; t += kTileBytes) planar_tile(in + t, out + t);
-  if (whole < length) partial_tile(in + whole, out + whole, length - whole);
-}
-
 void to_planar_in_place(std::uint8_t* data, std::size_t length) {
   const std::size_t whole = length - length % kTileBytes;
   std::uint8_t tile[kTileBytes];

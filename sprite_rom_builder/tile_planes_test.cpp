@@ -2,49 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
+
+#include "test_support.hpp"
 
 namespace neo::sprites {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Bit by bit, as the layout is defined: bit b of pixel p in row r lands in
-// byte 64h + 4r + q of the tile as bit p % 8, h = 1 for pixels 0-7, q = 0,2,1,3.
-Bytes reference(const Bytes& in) {
-  Bytes padded = in;
-  padded.resize((in.size() + kTileBytes - 1) / kTileBytes * kTileBytes, 0);
-  Bytes out(padded.size(), 0);
-  const int lane[4] = {0, 2, 1, 3};
-  for (std::size_t t = 0; t < padded.size(); t += kTileBytes)
-    for (int r = 0; r < 16; ++r)
-      for (int p = 0; p < 16; ++p) {
-        const std::uint8_t byte = padded[t + 8 * r + p / 2];
-        const int pixel = (p % 2 == 0) ? byte & 15 : byte >> 4;
-        for (int b = 0; b < 4; ++b)
-          if (pixel >> b & 1) out[t + 64 * (p < 8 ? 1 : 0) + 4 * r + lane[b]] |= 1 << (p % 8);
-      }
-  out.resize(in.size());
-  return out;
-}
+using test::Bytes;
 
 Bytes convert(const Bytes& in) {
-  Bytes out(in.size(), 0xEE);
-  to_planar(in.data(), out.data(), in.size());
+  Bytes out = in;
+  to_planar_in_place(out.data(), out.size());
   return out;
 }
 
 TEST(TilePlanes, MatchesBitByBitReferenceOnRandomData) {
-  std::mt19937 rng(12345);
   for (std::size_t length : {0u, 1u, 7u, 64u, 127u, 128u, 129u, 255u, 256u, 1000u, 128u * 40 + 77}) {
-    Bytes in(length);
-    for (auto& b : in) b = static_cast<std::uint8_t>(rng());
-    const Bytes expected = reference(in);
-    EXPECT_EQ(convert(in), expected) << "length " << length;
-    Bytes in_place = in;
-    to_planar_in_place(in_place.data(), in_place.size());
-    EXPECT_EQ(in_place, expected) << "in place, length " << length;
+    const Bytes in = test::random_bytes(length, static_cast<unsigned>(length));
+    EXPECT_EQ(convert(in), test::reference_planar(in)) << "length " << length;
   }
 }
 
@@ -84,9 +60,7 @@ TEST(TilePlanes, SingleBitProbes) {
 TEST(TilePlanes, UniformTilesAndTileIndependence) {
   EXPECT_EQ(convert(Bytes(kTileBytes, 0x00)), Bytes(kTileBytes, 0x00));
   EXPECT_EQ(convert(Bytes(kTileBytes, 0xFF)), Bytes(kTileBytes, 0xFF));
-  std::mt19937 rng(7);
-  Bytes two(2 * kTileBytes);
-  for (auto& b : two) b = static_cast<std::uint8_t>(rng());
+  const Bytes two = test::random_bytes(2 * kTileBytes, 7);
   Bytes other = two;
   for (std::size_t i = 0; i < kTileBytes; ++i) other[i] = static_cast<std::uint8_t>(~other[i]);
   const Bytes a = convert(two), b = convert(other);

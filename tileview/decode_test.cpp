@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "split.hpp"
+#include "test_support.hpp"
 #include "swaps.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::tileview {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
-  return b;
-}
+using test::Bytes;
+using test::random_bytes;
 
 Bytes decoded(void (*decode)(const std::uint8_t*, std::uint8_t*), const std::uint8_t* tile,
               std::size_t pixels) {
@@ -71,8 +65,8 @@ TEST(Decode, PlanarSingleBitProbes) {
 TEST(Decode, PlanarInvertsPellimarConversion) {
   const std::size_t tiles = 50;
   const Bytes packed = random_bytes(tiles * kSpriteBytes, 11);
-  Bytes planar(packed.size());
-  sprites::to_planar(packed.data(), planar.data(), packed.size());
+  Bytes planar = packed;
+  sprites::to_planar_in_place(planar.data(), planar.size());
   ASSERT_NE(planar, packed);
   for (std::size_t t = 0; t < tiles; ++t) {
     const std::uint8_t* in = packed.data() + t * kSpriteBytes;

@@ -1,3 +1,4 @@
 #include "tileview.hpp"
+#include "tool_frame.hpp"
 
-int main(int argc, char** argv) { return neo::tileview::run(argc, argv, neo::standard_console()); }
+int main(int argc, char** argv) { return neo::tool_main(argc, argv, neo::tileview::run); }

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include "sheet.hpp"
+#include "tileview_messages.hpp"
 
 namespace neo::tileview {
 namespace {
@@ -18,12 +19,12 @@ void on_warning(png_structp, png_const_charp) {}
 
 void on_write(png_structp png, png_bytep data, std::size_t size) {
   auto* out = static_cast<std::FILE*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, size, out) != size) png_error(png, "the file could not be written");
+  if (std::fwrite(data, 1, size, out) != size) png_error(png, msg::kNotWritten);
 }
 
 void on_flush(png_structp png) {
   auto* out = static_cast<std::FILE*>(png_get_io_ptr(png));
-  if (std::fflush(out) != 0) png_error(png, "the file could not be written");
+  if (std::fflush(out) != 0) png_error(png, msg::kNotWritten);
 }
 
 bool start(png_structp png, png_infop info, std::FILE* out, std::uint32_t width,
@@ -71,13 +72,13 @@ PngWriter::~PngWriter() {
 bool PngWriter::begin(std::FILE* out, std::uint32_t width, std::uint32_t height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, on_error, on_warning);
   if (png == nullptr) {
-    error_ = "libpng could not start";
+    error_ = msg::kPngNoStart;
     return false;
   }
   png_ = png;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
-    error_ = "libpng could not start";
+    error_ = msg::kPngNoStart;
     return false;
   }
   info_ = info;

@@ -3,34 +3,19 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
 #include <initializer_list>
 #include <vector>
 
 #include "hex_number.hpp"
-#include "messages.hpp"
 #include "platform.hpp"
 #include "png_writer.hpp"
 #include "sheet.hpp"
 #include "streams.hpp"
+#include "tileview_messages.hpp"
+#include "tool_frame.hpp"
 
 namespace neo::tileview {
 namespace {
-
-// A message format with its %s filled in order.
-std::string fill(const char* format, std::initializer_list<std::string> values) {
-  std::string text;
-  auto next = values.begin();
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 's' && next != values.end()) {
-      text += *next++;
-      ++p;
-    } else {
-      text.push_back(*p);
-    }
-  }
-  return text;
-}
 
 std::string hex(std::uint64_t value) {
   char text[24];
@@ -178,28 +163,23 @@ class Run {
   bool go() {
     if (!open_inputs()) return false;
     const auto range = choose_range(available_, o_.first, o_.count);
-    if (!range) return fail(fill(msg::kFirstPast, {hex(o_.first), hex(available_)}));
+    if (!range) return fail(msg::kFirstPast, {hex(o_.first), hex(available_)});
     const SheetLayout layout = make_layout(tile_side(*o_.kind), o_.scale, o_.columns, range->count);
-    if (layout.height() > kPngMaxSide) return fail(fill(msg::kTooTall, {decimal(layout.height())}));
+    if (layout.height() > kPngMaxSide) return fail(msg::kTooTall, {decimal(layout.height())});
     if (!position_inputs(range->first)) return false;
-    for (std::FILE* in : inputs_)
-      if (platform::same_file(in, o_.output.c_str())) return fail(fill(msg::kIsInput, {o_.output}));
     if (!draw(layout)) return false;
 
-    std::fputs(fill(msg::kWrote, {o_.output, hex(range->first), hex(range->first + range->count - 1),
-                                  hex(available_), decimal(layout.columns), decimal(layout.width()),
-                                  decimal(layout.height())})
-                   .c_str(),
-               con_.out);
-    if (range->capped) std::fputs(fill(msg::kCapped, {hex(range->count)}).c_str(), con_.out);
+    say(con_.out, msg::kWrote,
+        {o_.output, hex(range->first), hex(range->first + range->count - 1), hex(available_),
+         decimal(layout.columns), decimal(layout.width()), decimal(layout.height())});
+    if (range->capped) say(con_.out, msg::kCapped, {hex(range->count)});
     return true;
   }
 
  private:
-  bool fail(const std::string& text) {
-    std::fputs(msg::kPrefix, con_.err);
-    std::fputs(text.c_str(), con_.err);
-    streams_.close_all();
+  bool fail(const char* format, std::initializer_list<std::string_view> values = {}) {
+    say(con_.err, msg::kPrefix);
+    say(con_.err, format, values);
     return false;
   }
 
@@ -210,29 +190,34 @@ class Run {
 
   bool open_inputs() {
     std::vector<std::uint64_t> lengths;
-    for (const std::string& name : o_.inputs) {
-      std::FILE* in = streams_.open_read(name.c_str());
-      if (in == nullptr) return fail(fill(msg::kCannotOpen, {name}));
-      if (platform::is_directory(in)) return fail(fill(msg::kIsFolder, {name}));
-      const auto length = platform::measure(in);
-      if (!length) return fail(fill(msg::kNotMeasurable, {name}));
-      inputs_.push_back(in);
+    inputs_.resize(o_.inputs.size());
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+      const std::string& name = o_.inputs[i];
+      switch (inputs_[i].open(name.c_str())) {
+        case InputFile::Opened::ok:
+          break;
+        case InputFile::Opened::missing:
+          return fail(msg::kCannotOpen, {name});
+        case InputFile::Opened::unreadable:
+          return fail(msg::kIsFolder, {name});
+      }
+      const auto length = inputs_[i].measure();
+      if (!length) return fail(msg::kNotMeasurable, {name});
       lengths.push_back(*length);
     }
     if (lengths.size() == 2 && lengths[0] != lengths[1])
-      return fail(fill(msg::kPairLengths, {o_.inputs[0], o_.inputs[1], decimal(lengths[0]),
-                                           decimal(lengths[1])}));
+      return fail(msg::kPairLengths,
+                  {o_.inputs[0], o_.inputs[1], decimal(lengths[0]), decimal(lengths[1])});
     available_ = lengths[0] / file_tile_bytes();
     if (available_ == 0)
-      return fail(fill(msg::kNoWholeTile,
-                       {o_.inputs[0], decimal(lengths[0]), decimal(file_tile_bytes())}));
+      return fail(msg::kNoWholeTile, {o_.inputs[0], decimal(lengths[0]), decimal(file_tile_bytes())});
     return true;
   }
 
   bool position_inputs(std::uint64_t first) {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
-      if (!platform::seek(inputs_[i], first * file_tile_bytes()))
-        return fail(fill(msg::kReadError, {o_.inputs[i]}));
+      if (!platform::seek(inputs_[i].stream(), first * file_tile_bytes()))
+        return fail(msg::kReadError, {o_.inputs[i]});
     return true;
   }
 
@@ -242,7 +227,7 @@ class Run {
     buffers_.resize(inputs_.size());
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
       buffers_[i].resize(each);
-      if (read_up_to(inputs_[i], buffers_[i].data(), each) != each) {
+      if (read_up_to(inputs_[i].stream(), buffers_[i].data(), each) != each) {
         read_failed_ = i;
         return false;
       }
@@ -260,11 +245,17 @@ class Run {
   }
 
   bool draw(const SheetLayout& layout) {
-    const char* name = o_.output.c_str();
-    std::FILE* out = streams_.open_write(name);
-    if (out == nullptr) return fail(fill(msg::kCannotCreate, {o_.output}));
+    OutputFile out;
+    switch (out.create(o_.output.c_str(), inputs_)) {
+      case OutputFile::Created::ok:
+        break;
+      case OutputFile::Created::is_input:
+        return fail(msg::kIsInput, {o_.output});
+      case OutputFile::Created::failed:
+        return fail(msg::kCannotCreate, {o_.output});
+    }
     PngWriter png;
-    bool ok = png.begin(out, static_cast<std::uint32_t>(layout.width()),
+    bool ok = png.begin(out.stream(), static_cast<std::uint32_t>(layout.width()),
                         static_cast<std::uint32_t>(layout.height()));
     if (ok) {
       ok = render_sheet(
@@ -272,20 +263,15 @@ class Run {
           [&](const std::uint8_t* line) { return png.line(line); });
       ok = ok && png.finish();
     }
-    const bool closed = streams_.close(out);
-    if (ok && closed) return true;
-    // A half-written sheet would only mislead; a device or pipe is left alone.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(o_.output, ignored)) std::remove(name);
-    if (read_failed_) return fail(fill(msg::kReadError, {o_.inputs[*read_failed_]}));
-    const std::string why = png.error().empty() ? "the file could not be written" : png.error();
-    return fail(fill(msg::kWriteError, {o_.output, why}));
+    if (ok && out.close()) return true;
+    out.discard();
+    if (read_failed_) return fail(msg::kReadError, {o_.inputs[*read_failed_]});
+    return fail(msg::kWriteError, {o_.output, png.error().empty() ? msg::kNotWritten : png.error()});
   }
 
   const Options& o_;
   const Console& con_;
-  StreamSet streams_;
-  std::vector<std::FILE*> inputs_;
+  std::vector<InputFile> inputs_;
   std::uint64_t available_ = 0;
   std::vector<std::vector<std::uint8_t>> buffers_;
   std::vector<std::uint8_t> image_;
@@ -296,18 +282,18 @@ class Run {
 
 int run(int argc, char** argv, const Console& con) {
   if (argc <= 1) {
-    std::fputs(msg::kUsage, con.err);
+    say(con.err, msg::kUsage);
     return 1;
   }
   const Parsed parsed = parse_options(argc, argv);
   if (parsed.options.help) {
-    std::fputs(msg::kUsage, con.out);
+    say(con.out, msg::kUsage);
     return 0;
   }
   if (!parsed.error.empty()) {
-    std::fputs(msg::kPrefix, con.err);
-    std::fputs(parsed.error.c_str(), con.err);
-    std::fputs(msg::kTryHelp, con.err);
+    say(con.err, msg::kPrefix);
+    say(con.err, parsed.error.c_str());
+    say(con.err, msg::kTryHelp);
     return 1;
   }
   Run run(parsed.options, con);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,20 +10,20 @@
 #include "sheet.hpp"
 #include "split.hpp"
 #include "swaps.hpp"
+#include "test_support.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::tileview {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::random_bytes;
 
 Parsed parse(std::vector<std::string> args) {
   args.insert(args.begin(), "tileview");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return parse_options(static_cast<int>(args.size()), argv.data());
+  test::Argv argv(std::move(args));
+  return parse_options(argv.argc(), argv.argv());
 }
 
 TEST(Options, ReadsEveryOption) {
@@ -117,43 +116,19 @@ TEST(Range, DefaultCountIsCappedAndExplicitCountClamped) {
 // Runs of the whole program over files in a scratch folder.
 class TileviewRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("neo-tileview-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
 
   void write(const std::string& name, const Bytes& data) const {
-    std::FILE* f = std::fopen(path(name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
-    ASSERT_EQ(std::fclose(f), 0);
+    ASSERT_TRUE(test::write_file(path(name), data));
   }
 
-  static std::string contents(std::FILE* f) {
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-    return s;
-  }
-
-  // Arguments naming files are taken inside the scratch folder.
   int run_tileview(std::vector<std::string> args) {
     args.insert(args.begin(), "tileview");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Console con{std::tmpfile(), std::tmpfile(), std::tmpfile()};
-    const int status = run(static_cast<int>(args.size()), argv.data(), con);
-    out_ = contents(con.out);
-    err_ = contents(con.err);
-    std::fclose(con.in);
-    std::fclose(con.out);
-    std::fclose(con.err);
+    test::Argv argv(std::move(args));
+    test::ConsoleFiles files;
+    const int status = run(argv.argc(), argv.argv(), files.console());
+    out_ = files.out();
+    err_ = files.err();
     return status;
   }
 
@@ -163,22 +138,15 @@ class TileviewRun : public ::testing::Test {
     return image.value_or(RgbImage{});
   }
 
-  fs::path dir_;
+  test::ScratchFolder scratch_{"tileview"};
   std::string out_, err_;
 };
-
-Bytes random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
-  return b;
-}
 
 // The C ROM pair as galdrun's output goes through pellimar: the planar image
 // cut at parity 0 and parity 1 from start 0.
 std::pair<Bytes, Bytes> c_rom_pair(const Bytes& packed) {
-  Bytes image(packed.size());
-  sprites::to_planar(packed.data(), image.data(), packed.size());
+  Bytes image = packed;
+  sprites::to_planar_in_place(image.data(), image.size());
   Bytes c1(packed.size() / 2), c2(packed.size() / 2);
   sprites::gather_split(image.data(), 0, c1.size(), c1.data());
   sprites::gather_split(image.data(), 1, c2.size(), c2.data());
@@ -383,7 +351,7 @@ TEST_F(TileviewRun, BadFilesEndWithStatusOneAndNoSheet) {
     std::string error;
   } cases[] = {
       {{"--packed", path("missing")}, path("missing") + ": cannot open the file\n"},
-      {{"--packed", dir_.string()}, dir_.string() + ": is a folder\n"},
+      {{"--packed", scratch_.dir().string()}, scratch_.dir().string() + ": is a folder\n"},
       {{"--packed", path("short")}, path("short") + ": holds no whole tile (127 bytes; a tile takes 128)\n"},
       {{"--fix", path("tiles"), "--first", "8"},
        "--first 8 is past the last tile: the input holds 8 tiles (hexadecimal)\n"},

@@ -6,6 +6,7 @@
 
 FILE_TOOLS="galdrun ostrim vendrel"
 FAULT_TOOLS="$FILE_TOOLS pellimar"
+START_PROMPT='Start Address (-1=Quit) : '
 PELLIMAR_REQUEST='Start Address (-1=Quit) : Odd Line or Even Line(0=Odd 1=Even) : Split Size : Out FileName : '
 
 usage_of() {
@@ -202,26 +203,22 @@ ${PELLIMAR_REQUEST}File /dev/full write error.
   expect_only in.bin big.bin whole.bin a.bin
 }
 
+# An input that opens but cannot be read is caught before the output is
+# opened: an existing output keeps its content, nothing is printed before.
 posix_case_directory_is_a_read_error() {
   mkdir dir.bin
-  local t
+  local t size
   for t in $FAULT_TOOLS; do
-    writes "$t" dir.bin out.bin
-    expect_status 1
-    expect_out_has 'File dir.bin read error.'
-    expect_out_lacks Done.
-    if [ "$t" = pellimar ]; then
-      # The tile file is read whole before the dialogue: no split file begun.
+    # vendrel's 0: a cut of nothing would read nothing either.
+    for size in 40 0; do
+      [ "$size" = 0 ] && [ "$t" != vendrel ] && continue
+      printf 'keep me' >out.bin
+      writes "$t" dir.bin out.bin "$size"
+      expect_status 1
       expect_out $'File dir.bin read error.\n'
-      expect_only dir.bin
-    else
-      # The output was made before the first read; it is left empty.
-      opening "$t" dir.bin out.bin
-      expect_out "${OPENING}File dir.bin read error."$'\n'
-      expect_size out.bin 0
+      expect_bytes out.bin 6b 65 65 70 20 6d 65
       expect_only dir.bin out.bin
-      rm out.bin
-    fi
+    done
   done
 }
 
@@ -238,5 +235,138 @@ case_extra_arguments_ignored() {
     expect_status 0
     expect_same a.bin b.bin
     sed 's/b\.bin/a.bin/' "$CAPTURE/out" | cmp -s - "$CAPTURE/first" || fail "$t printed otherwise"
+  done
+}
+
+# Writes that fail by what would otherwise be a signal: a FIFO whose reader
+# has gone (SIGPIPE) and the file size limit (SIGXFSZ). Either is a write
+# error like a full disk: reported, status 1, no done line, nothing else made.
+posix_case_signal_write_failures_are_write_errors() {
+  head -c $((0x400000)) /dev/urandom >big.bin
+  local t kind out
+  for t in $FAULT_TOOLS; do
+    for kind in gone_reader size_limit; do
+      case $kind in
+        gone_reader)
+          out=out.fifo
+          mkfifo $out
+          # Opens the FIFO, so the tool's open returns, and goes unread.
+          { : <$out; } &
+          writes "$t" big.bin $out 400000
+          wait
+          ;;
+        size_limit)
+          out=out.bin
+          TOOL_LIMIT='-f 64' writes "$t" big.bin $out 400000
+          ;;
+      esac
+      expect_status 1
+      opening "$t" big.bin $out 400000
+      expect_out "${OPENING}File $out write error."$'\n'
+      expect_only big.bin $out
+      rm $out
+    done
+  done
+}
+
+# A console that has gone away does not stop pellimar: every ROM file asked
+# for is written in full, and the run ends with 1 as it could not print.
+posix_case_pellimar_console_gone_still_writes_every_rom() {
+  head -c 1024 /dev/urandom >t.swp
+  answers '0 0 100 a.bin 0 1 100 b.bin 80 0 80 c.bin -1'
+  tool pellimar t.swp
+  expect_status 0
+  mkdir whole
+  mv a.bin b.bin c.bin whole/
+  # Standard output: a FIFO whose only reader is closed before the run.
+  mkfifo console
+  exec 3<>console
+  exec 4>console
+  exec 3<&-
+  # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
+  $TOOL_EMULATOR "$PELLIMAR" t.swp <"$CAPTURE/answers" >&4 2>"$CAPTURE/err"
+  STATUS=$?
+  exec 4>&-
+  sanitizer_clean pellimar "$CAPTURE/err"
+  expect_status 1
+  local f
+  for f in a.bin b.bin c.bin; do expect_same $f whole/$f; done
+  expect_only t.swp console whole a.bin b.bin c.bin
+}
+
+# Standard descriptors closed at start are opened on the null device before
+# any file, so no file takes number 0, 1 or 2: an output holds its bytes
+# alone, and pellimar reads no answers out of its tile file.
+posix_case_closed_standard_descriptors() {
+  some_input
+  local t
+  for t in $FILE_TOOLS; do
+    tool "$t" in.bin want.bin $(numbers_of "$t")
+    expect_status 0
+    # shellcheck disable=SC2046,SC2086
+    $TOOL_EMULATOR "$(program_path "$t")" in.bin out.bin $(numbers_of "$t") <&- >&- 2>&-
+    STATUS=$?
+    expect_status 0
+    expect_same out.bin want.bin
+    rm want.bin out.bin
+  done
+  # A tile file that reads as answers: taken as standard input, it would
+  # make made.bin.
+  { printf '0 0 10 made.bin -1 '; repeat 110 20; } >t.swp
+  # shellcheck disable=SC2086
+  $TOOL_EMULATOR "$PELLIMAR" t.swp <&- >&- 2>&-
+  STATUS=$?
+  expect_status 0
+  expect_only in.bin t.swp
+}
+
+# pellimar's answers that cannot be read (standard input a directory) end
+# the run with a message and 1: no end of input, which would end it with 0.
+posix_case_pellimar_unreadable_answers() {
+  some_input
+  mkdir answers.d
+  STDIN_FROM=answers.d tool pellimar in.bin
+  expect_status 1
+  opening pellimar in.bin x
+  expect_out "${OPENING%"$PELLIMAR_REQUEST"}${START_PROMPT}
+The answers cannot be read: standard input read error.
+"
+  expect_only in.bin answers.d
+}
+
+# Out of memory, under an address space limit: a message naming what did not
+# fit and status 1, with no file made and an existing one left as it was.
+# (Cases named *_under_memory_limit are left out of the sanitizer run,
+# whose shadow memory no such limit leaves room for.)
+posix_case_out_of_memory_under_memory_limit() {
+  bytes 01 02 03 >t.swp
+  printf 'keep me' >keep.bin
+  local row
+  for row in image answer; do
+    case $row in
+      image)
+        # Just under 2 GiB: the image cannot be had in 1 GiB of address space.
+        truncate -s $((0x7FFF0000)) huge.swp || fail "cannot make a sparse file"
+        answers '0 0 1 keep.bin -1'
+        TOOL_LIMIT='-v 1048576' tool pellimar huge.swp
+        expect_out $'File huge.swp does not fit in memory.\n'
+        rm huge.swp
+        ;;
+      answer)
+        # One answer of 1 GiB of NUL bytes, none of them white space.
+        truncate -s 1G "$CAPTURE/long_answer" || fail "cannot make a sparse file"
+        STDIN_FROM=$CAPTURE/long_answer TOOL_LIMIT='-v 1048576' tool pellimar t.swp
+        expect_out "Success.
+- 2nd Stage : ROM Split mode -
+Length = 00000003 (3 bytes)
+${START_PROMPT}
+An answer does not fit in memory.
+"
+        rm "$CAPTURE/long_answer"
+        ;;
+    esac
+    expect_status 1
+    expect_bytes keep.bin 6b 65 65 70 20 6d 65
+    expect_only t.swp keep.bin
   done
 }

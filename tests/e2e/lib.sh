@@ -1,36 +1,47 @@
 # Helpers for the end-to-end cases: run a tool as a user would, in a scratch
 # folder, and check what it printed, its status and what it left on disk.
-# The command that starts a tool (an emulator prefix included) comes from the
-# environment that CTest sets: PELLIMAR, GALDRUN, OSTRIM, VENDREL, TOOL_EMULATOR.
+# The command that starts a program (an emulator prefix included) comes from
+# the environment that CTest sets: each program of neo_tool() as its name in
+# capitals (PELLIMAR, GALDRUN, OSTRIM, VENDREL, TILEVIEW, ...), and
+# TOOL_EMULATOR.
 
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
   exit 1
 }
 
-# tool NAME ARGS...: runs a tool with the answers file (if any) as stdin.
+# program_path NAME: the built program of that name.
+program_path() {
+  local variable=${1^^}
+  [ -n "${!variable:-}" ] || fail "unknown program $1 (no $variable in the environment)"
+  printf '%s' "${!variable}"
+}
+
+# sanitizer_clean NAME FILE: under the sanitizer build a report in FILE (a
+# program's standard error) fails the case, whatever the case expects.
+sanitizer_clean() {
+  if grep -qE 'SUMMARY: [A-Za-z]+Sanitizer|runtime error: ' "$2"; then
+    fail "$1 reported: $(cat "$2")"
+  fi
+}
+
+# tool NAME ARGS...: runs a program with the answers file (if any) as stdin,
+# under `ulimit $TOOL_LIMIT` when that is set (TOOL_LIMIT='-f 64' tool ...).
 # Sets STATUS; stdout and stderr land in $CAPTURE/out and $CAPTURE/err.
 tool() {
   local name=$1
   shift
   local path
-  case $name in
-    pellimar) path=$PELLIMAR ;;
-    galdrun) path=$GALDRUN ;;
-    ostrim) path=$OSTRIM ;;
-    vendrel) path=$VENDREL ;;
-    neorom) path=$NEOROM ;;
-    make_samples) path=$MAKE_SAMPLES ;;
-    *) fail "unknown tool $name" ;;
-  esac
+  path=$(program_path "$name") || exit 1
   local input=${STDIN_FROM:-/dev/null}
-  # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
-  $TOOL_EMULATOR "$path" "$@" <"$input" >"$CAPTURE/out.raw" 2>"$CAPTURE/err.raw"
+  # shellcheck disable=SC2086  # the limit and the emulator prefix are meant to split into words
+  (
+    if [ -n "${TOOL_LIMIT:-}" ]; then ulimit $TOOL_LIMIT || exit 125; fi
+    exec $TOOL_EMULATOR "$path" "$@"
+  ) <"$input" >"$CAPTURE/out.raw" 2>"$CAPTURE/err.raw"
   STATUS=$?
-  # Under the sanitizer build a report fails the case, whatever it expects.
-  if grep -qE 'SUMMARY: [A-Za-z]+Sanitizer|runtime error: ' "$CAPTURE/err.raw"; then
-    fail "$name reported: $(cat "$CAPTURE/err.raw")"
-  fi
+  [ "$STATUS" = 125 ] && [ -n "${TOOL_LIMIT:-}" ] && fail "cannot set ulimit $TOOL_LIMIT"
+  sanitizer_clean "$name" "$CAPTURE/err.raw"
   # A Windows build prints text lines with CR LF; the text is what counts.
   tr -d '\r' <"$CAPTURE/out.raw" >"$CAPTURE/out"
   tr -d '\r' <"$CAPTURE/err.raw" >"$CAPTURE/err"

@@ -307,3 +307,16 @@ case_two_gib_file_is_too_large() {
   expect_out $'File huge.swp is too large: 2 GiB or more.\n'
   expect_absent a.bin
 }
+
+# The readings the manual page states: 32-bit arithmetic that wraps, and a
+# negative number too long to fit reading as 1.
+case_numbers_are_32_bit_and_wrap() {
+  two_tiles
+  answers '80000000 0 2 wrap.bin 1 0 FFFFFFFF empty.bin 0 1 -100000000 one.bin -1'
+  tool pellimar t.swp
+  expect_status 0
+  # 2 x 80000000 wraps to image byte 0.
+  expect_bytes wrap.bin AA CC
+  expect_size empty.bin 0
+  expect_bytes one.bin F0
+}

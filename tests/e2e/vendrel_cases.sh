@@ -71,3 +71,42 @@ posix_case_input_from_a_pipe_is_skipped_to_the_start() {
   expect_status 0
   expect_bytes out.bin 03 04 05
 }
+
+# A regular file is sought to the start, not read up to it: counted by the
+# bytes the run has read (rchar of /proc/PID/io), taken while the run waits
+# to write into a FIFO that is read only afterwards. Its first byte arrives
+# after the start was reached, so by then the count holds the skip.
+posix_case_regular_file_is_sought_not_read_up_to_the_start() {
+  [ -r /proc/self/io ] || fail "/proc/PID/io is needed for this case"
+  # 1 GiB of hole, then the range.
+  truncate -s $((0x40000000)) big.bin || fail "cannot make a sparse file"
+  head -c $((0x400000)) /dev/urandom >expected
+  cat expected >>big.bin
+  mkfifo out.fifo
+  exec 3<>out.fifo
+  # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
+  $TOOL_EMULATOR "$VENDREL" big.bin out.fifo 40000000 400000 </dev/null >"$CAPTURE/out" 2>"$CAPTURE/err" &
+  local pid=$!
+  head -c 1 <&3 >got.bin
+  local read_bytes
+  read_bytes=$(sed -n 's/^rchar: //p' "/proc/$pid/io")
+  head -c $((0x400000 - 1)) <&3 >>got.bin
+  wait "$pid"
+  STATUS=$?
+  exec 3>&-
+  sanitizer_clean vendrel "$CAPTURE/err"
+  expect_status 0
+  expect_same got.bin expected
+  # The range is read a MiB at a time; reading up to the start adds 1 GiB.
+  [ -n "$read_bytes" ] && [ "$read_bytes" -lt $((0x4000000)) ] ||
+    fail "vendrel read $read_bytes bytes to cut 4 MiB at 1 GiB: it read up to the start"
+}
+
+case_negative_number_too_long_reads_as_one() {
+  bytes 01 02 03 >in.bin
+  tool vendrel in.bin a.bin -100000000 -100000000
+  expect_status 0
+  expect_out_has 'Start  addr : 1(00000001) bytes.'
+  expect_out_has 'Cuttingsize : 1(00000001) bytes.'
+  expect_bytes a.bin 02
+}

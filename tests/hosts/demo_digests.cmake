@@ -4,10 +4,15 @@
 # digests are written instead (do that on a native little-endian build only).
 #   cmake -DPROGRAMS=... -DDEMO=... -DDIGESTS=... -DOUT=... [-DUPDATE=ON] -P demo_digests.cmake
 cmake_minimum_required(VERSION 3.25)
-include(${PROGRAMS})  # EMULATOR, BYTE_ORDER, HOST and the program paths
-foreach(program MAKE_SAMPLES PELLIMAR GALDRUN OSTRIM VENDREL)
+include(${PROGRAMS})  # EMULATOR, BYTE_ORDER, HOST, PROGRAM_VARIABLES and the program paths
+foreach(program IN LISTS PROGRAM_VARIABLES)
+  string(TOUPPER ${program} program)
   set(${program} ${EMULATOR} ${${program}})
 endforeach()
+# A picture's bytes are libpng's and zlib's, not the tools': the ROM files are
+# compared. So are a zip's; neorom's own cases check the set it builds.
+unset(TILEVIEW)
+unset(NEOROM)
 include(${DEMO})
 
 # Every file of the demo folder but the answers the demo itself wrote.

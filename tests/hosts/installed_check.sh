@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
-# tree: the four programs in bin/ start and print their usage as
-# common/messages.hpp has it, pellimar converts a tile, and each manual page
+# tree: the programs of neo_tool() that are installed (PROGRAMS) start and print their usage as
+# common/tool_messages.hpp has it, pellimar converts a tile, and each manual page
 # in share/man/man1/ quotes every message its program can print.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
-# CPACK_COMMAND MESSAGES EXE_SUFFIX PACKAGE_SUFFIX TOOL_EMULATOR.
+# CPACK_COMMAND MESSAGES NEOROM_TEXTS EXE_SUFFIX PACKAGE_SUFFIX PROGRAMS TOOL_EMULATOR.
 set -u
 mode=$1
 
@@ -42,7 +42,7 @@ case $mode in
   *) fail "unknown mode $mode" ;;
 esac
 
-# message NAME: the text of a message of messages.hpp, escapes undone.
+# message NAME: the text of a message of tool_messages.hpp, escapes undone.
 message() {
   local text
   text=$(awk -v name="$1" '
@@ -58,7 +58,7 @@ message() {
         rest = substr(rest, RSTART + RLENGTH)
       }
       printf "%s", out
-    }' "$MESSAGES") || fail "no message $1 in $MESSAGES"
+    }' "${2:-$MESSAGES}") || fail "no message $1 in ${2:-$MESSAGES}"
   printf '%b' "$text"
 }
 
@@ -95,28 +95,44 @@ usage_names() {
     galdrun) echo kGaldrunBanner kGaldrunUsage kGaldrunExample ;;
     ostrim) echo kOstrimBanner kOstrimUsage kOstrimExample ;;
     vendrel) echo kVendrelUsage kVendrelExample ;;
+    *) fail "no usage text known for $1: add it here" ;;
   esac
 }
 
 # Every message each program can print.
 message_names() {
-  local frame="kInputLine kOutputLine kNotFound kIsInputFile kCreateError kReadError kWriteError"
+  local frame="kInputLine kOutputLine kNotFound kIsInputFile kCreateError kReadError kNoBuffer kWriteError"
   case $1 in
     pellimar) echo "$(usage_names pellimar) kNotFound kReadError kNotMeasurable kTooLarge kNoMemory" \
       kSuccess kLengthLine kStartPrompt kParityPrompt kSizePrompt kNamePrompt kDone kOutsideImage \
-      kAnswersEnded kIsTileFile kBadName kCreateError kWriteError ;;
+      kAnswersEnded kAnswersUnreadable kAnswerTooLong kIsTileFile kBadName kCreateError kWriteError ;;
     galdrun) echo "$(usage_names galdrun) $frame" ;;
     ostrim) echo "$(usage_names ostrim) $frame kDone" ;;
     vendrel) echo "$(usage_names vendrel) $frame kStartLine kCutSizeLine kDone" ;;
   esac
 }
 
-for tool in pellimar galdrun ostrim vendrel; do
+[ -n "$PROGRAMS" ] || fail "no program is installed"
+for tool in $PROGRAMS; do
   program=$tree/bin/$tool$EXE_SUFFIX
   page=$tree/share/man/man1/$tool.1
   [ -f "$program" ] || fail "$program is missing"
   [ -n "$EXE_SUFFIX" ] || [ -x "$program" ] || fail "$program is not executable"
   [ -f "$page" ] || fail "$page is missing"
+
+  # neorom has conventional options: its help, on standard output with status 0.
+  if [ "$tool" = neorom ]; then
+    # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
+    $TOOL_EMULATOR "$program" --help </dev/null >neorom.out.raw 2>neorom.err
+    status=$?
+    [ $status = 0 ] || fail "neorom --help: status $status"
+    tr -d '\r' <neorom.out.raw >neorom.out
+    message kUsage "$NEOROM_TEXTS" >neorom.usage
+    cmp -s neorom.out neorom.usage || fail "neorom --help printed [$(cat neorom.out)]"
+    grep -q '^neorom verify' "$page" || fail "$page does not show neorom verify"
+    printf '%s: %s and %s\n' "$tool" "${program#"$tree"/}" "${page#"$tree"/}"
+    continue
+  fi
 
   # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
   $TOOL_EMULATOR "$program" </dev/null >"$tool.out.raw" 2>"$tool.err"

@@ -1,6 +1,7 @@
-// The texts of tileview. It is not one of the four tools, so its texts live
-// here and follow the usual conventions of a modern command-line program.
-// Formats take their numbers already turned into text: every placeholder is %s.
+// The texts of tileview, libpng's failures included. It is not one of the
+// four tools, so its texts live here and follow the usual conventions of a
+// modern command-line program. They are printed through say() like the
+// tools' texts: every placeholder is %s, numbers come as text.
 #pragma once
 
 namespace neo::tileview::msg {
@@ -61,7 +62,10 @@ inline constexpr const char* kTooTall =
 inline constexpr const char* kIsInput = "%s: is an input file\n";
 inline constexpr const char* kCannotCreate = "%s: cannot create the file\n";
 inline constexpr const char* kReadError = "%s: read error\n";
+// The second %s is why: one of the two below or libpng's own text.
 inline constexpr const char* kWriteError = "%s: %s\n";
+inline constexpr const char* kNotWritten = "the file could not be written";
+inline constexpr const char* kPngNoStart = "libpng could not start";
 
 // Success.
 inline constexpr const char* kWrote =

@@ -13,11 +13,13 @@ inline constexpr const char* kDone = "Done.\n";
 inline constexpr const char* kReadError = "File %s read error.\n";
 inline constexpr const char* kWriteError = "File %s write error.\n";
 inline constexpr const char* kIsInputFile = "File %s is the input file.\n";
+inline constexpr const char* kNoBuffer = "File %s not written: out of memory.\n";
 
 // pellimar
 inline constexpr const char* kPellimarUsage = "usage: pellimar [Tiles File]\n";
 inline constexpr const char* kPellimarExample = " (pellimar mslugx_game_tiles.swp)\n";
 inline constexpr const char* kStartupFailed = "Fatal Error: MFC initialization failed";
+inline constexpr const char* kLineEnd = "\n";
 inline constexpr const char* kSuccess = "Success.\n- 2nd Stage : ROM Split mode -\n";
 inline constexpr const char* kLengthLine = "Length = %s (%s bytes)\n";
 inline constexpr const char* kNotMeasurable =
@@ -32,6 +34,9 @@ inline constexpr const char* kOutsideImage =
     "File %s not written: the request reads outside the image of %s bytes.\n";
 inline constexpr const char* kAnswersEnded =
     "\nInput ended in the middle of a request; nothing written for it.\n";
+inline constexpr const char* kAnswersUnreadable =
+    "\nThe answers cannot be read: standard input read error.\n";
+inline constexpr const char* kAnswerTooLong = "\nAn answer does not fit in memory.\n";
 inline constexpr const char* kIsTileFile = "File %s is the tile file.\n";
 inline constexpr const char* kBadName = "File name with a NUL byte refused.\n";
 

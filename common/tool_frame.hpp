@@ -1,0 +1,101 @@
+// The frame every program runs in: the process made safe to start, an
+// input opened and checked, an output created, written and finished, and
+// one exit path. Files close in destructors, so a failure only returns.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+
+#include "console.hpp"
+
+namespace neo {
+
+// Where a tool prints its done line against the close of its output.
+enum class DoneLine { none, before_close, after_close };
+
+// Each tool's order, as it has always been. The only place that says it.
+namespace done_line {
+inline constexpr DoneLine kGaldrun = DoneLine::none;
+inline constexpr DoneLine kOstrim = DoneLine::before_close;
+inline constexpr DoneLine kPellimar = DoneLine::before_close;  // after each split file
+inline constexpr DoneLine kVendrel = DoneLine::after_close;
+}  // namespace done_line
+
+// A file opened for binary reading; closed when the object goes.
+class InputFile {
+ public:
+  enum class Opened { ok, missing, unreadable };
+
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+  ~InputFile();
+
+  // Opens `name`. A name that opens but cannot be read as a file (a
+  // directory, which some hosts let open) is refused and left closed.
+  Opened open(const char* name);
+
+  std::FILE* stream() const { return file_; }
+  const char* name() const { return name_; }
+  // The length of a seekable file, back at the start; empty for a pipe.
+  std::optional<std::uint64_t> measure() const;
+
+ private:
+  std::FILE* file_ = nullptr;
+  const char* name_ = "";
+};
+
+// A file created (or truncated) for binary writing. The destructor closes a
+// file still open, so a run that fails half-way only has to return.
+class OutputFile {
+ public:
+  enum class Created { ok, is_input, failed };
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Refuses a name that is one of `inputs`' files however spelt, before
+  // anything is opened: opening it would empty the input. Else creates it.
+  Created create(const char* name, std::span<const InputFile> inputs);
+
+  std::FILE* stream() const { return file_; }
+  const char* name() const { return name_; }
+
+  // False once any write failed; later writes are not attempted.
+  bool write_all(const void* data, std::size_t size);
+  // Records a write failure made elsewhere (through stream()).
+  void fail() { ok_ = false; }
+
+  // Flushes and closes; true when every byte reached the file.
+  bool close();
+  // The end of a tool's output: close(), the done line where `done` puts
+  // it, and the write error when a byte did not get through.
+  bool finish(const Console& con, DoneLine done);
+  // Closes and removes what was written, if it is a regular file: a half
+  // written file would only mislead. A device or pipe is left alone.
+  void discard();
+
+ private:
+  std::FILE* file_ = nullptr;
+  const char* name_ = "";
+  bool ok_ = true;
+};
+
+// The tools' openings, each printing the tool's message on failure.
+bool open_input(InputFile& in, const Console& con, const char* name);
+// `is_input_message` is the refusal for an output that is the input.
+bool create_output(OutputFile& out, const Console& con, const char* name, const InputFile& in,
+                   const char* is_input_message);
+
+// A program's `main`: readies the process, runs the program on the standard
+// console and returns its status. A run that could not print to its
+// console (a reader that went away) has not done all it was asked: 1.
+int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&));
+
+}  // namespace neo
