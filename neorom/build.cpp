@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <system_error>
 
 #include "commands.hpp"
@@ -80,17 +82,17 @@ class Builder {
     for (std::size_t i : search_) verdicts_[i] = {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
     // A ROM listed twice under one name has the first one's verdict.
     for (std::size_t i = 0; i < game_.roms.size(); ++i)
-      if (!game_.roms[i].elsewhere() && game_.roms[i].checkable()) verdicts_[i] = verdicts_[first_of_name(i)];
+      if (const auto it = first_.find(game_.roms[i].name); it != first_.end() && it->second != i &&
+          !game_.roms[i].elsewhere() && game_.roms[i].checkable())
+        verdicts_[i] = verdicts_[it->second];
     return verdicts_;
   }
 
  private:
-  std::size_t first_of_name(std::size_t i) const {
-    for (std::size_t j = 0; j < i; ++j) {
-      const RomEntry& r = game_.roms[j];
-      if (!r.elsewhere() && r.checkable() && r.name == game_.roms[i].name) return j;
-    }
-    return i;
+  // The first checkable entry of each name; a later one shares its verdict.
+  std::size_t first_of_name(std::size_t i) {
+    const auto [it, added] = first_.emplace(game_.roms[i].name, i);
+    return it->second;
   }
 
   Digest write(const RomEntry& rom, const Source& source, const Cut& cut) {
@@ -219,6 +221,7 @@ class Builder {
   Output& out_;
   std::vector<Verdict> verdicts_;
   std::vector<std::size_t> search_;
+  std::map<std::string_view, std::size_t> first_;
 };
 
 // The list and the sources must survive the run: no ROM may be written over one.

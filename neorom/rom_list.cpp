@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "console.hpp"
@@ -275,15 +276,14 @@ Game ListReader::result() {
     if (!rom.elsewhere() && !safe_file_name(rom.name))
       throw ListError(fill(txt::kListUnsafeName, {s.label, rom.name, game.name}));
   }
-  for (std::size_t i = 0; i < game.roms.size(); ++i) {
-    const RomEntry& a = game.roms[i];
-    if (a.elsewhere()) continue;
-    for (std::size_t j = i + 1; j < game.roms.size(); ++j) {
-      const RomEntry& b = game.roms[j];
-      if (b.elsewhere() || b.name != a.name) continue;
-      if (a.size != b.size || a.crc != b.crc || a.sha1 != b.sha1)
-        throw ListError(fill(txt::kListClash, {s.label, game.name, a.name}));
-    }
+  // One name, one ROM: the same entry listed twice is fine, two different ones are not.
+  std::map<std::string_view, const RomEntry*> by_name;
+  for (const RomEntry& rom : game.roms) {
+    if (rom.elsewhere()) continue;
+    const auto [it, added] = by_name.emplace(rom.name, &rom);
+    const RomEntry& a = *it->second;
+    if (!added && (a.size != rom.size || a.crc != rom.crc || a.sha1 != rom.sha1))
+      throw ListError(fill(txt::kListClash, {s.label, game.name, rom.name}));
   }
   return game;
 }

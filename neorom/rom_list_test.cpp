@@ -135,6 +135,20 @@ TEST(RomList, MalformedAndHostileListsAreRefusedWithTheirLine) {
   }
 }
 
+TEST(RomList, AMachineOfEndlessRomsIsRefusedNotHeld) {
+  std::string roms;
+  for (int i = 0; i <= 65536; ++i) roms += "<rom name=\"r\" size=\"4\" crc=\"12345678\"/>";
+  try {
+    parse_rom_list(listxml(game("a", roms)), std::nullopt);
+    ADD_FAILURE() << "no error";
+  } catch (const ListError& e) {
+    EXPECT_STREQ(e.what(), "list:7: machine a lists more than 65536 ROMs");
+  }
+  // Just under the limit, one name listed again and again is one ROM.
+  roms.resize(roms.size() - std::string("<rom name=\"r\" size=\"4\" crc=\"12345678\"/>").size());
+  EXPECT_EQ(parse_rom_list(listxml(game("a", roms)), std::nullopt).roms.size(), 65536u);
+}
+
 TEST(RomList, NamesThatWouldLeaveTheOutputFolderAreRefused) {
   for (const char* name : {"..", ".", "../x.bin", "a/b", "a\\b", "c:x", "/etc/passwd", "CON", "nul.bin",
                            "com1.c1", "x.", "x ", ""}) {
