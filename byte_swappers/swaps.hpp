@@ -2,6 +2,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "simd.hpp"
 
 namespace neo::swaps {
 
@@ -14,5 +17,11 @@ void reverse_nibbles(const std::uint8_t* in, std::uint8_t* out, std::size_t grou
 // Rearranges each 32-byte fix tile from row order into the S ROM's
 // column-pair order: out[8k + y] = in[4y + (k + 2) % 4]. No overlap.
 void fix_tile_order(const std::uint8_t* in, std::uint8_t* out, std::size_t tiles);
+
+// Every variant of the two kernels this build has, plain to best; the
+// functions above use the best the processor runs.
+using BlockKernel = void(const std::uint8_t* in, std::uint8_t* out, std::size_t count);
+std::span<const simd::Variant<BlockKernel>> reverse_nibbles_variants();
+std::span<const simd::Variant<BlockKernel>> fix_tile_order_variants();
 
 }  // namespace neo::swaps

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <vector>
 
 namespace neo::swaps {
@@ -100,6 +101,60 @@ TEST(FixTileOrder, RandomAgainstReference) {
     for (auto& b : in) b = static_cast<std::uint8_t>(rng());
     EXPECT_EQ(fix(in), fix_reference(in));
   }
+}
+
+}  // namespace
+}  // namespace neo::swaps
+
+namespace neo::swaps {
+namespace {
+
+// Every variant this machine runs, on every length up to a few hundred
+// bytes at every alignment (the vector bodies and their tails), and on a
+// few MiB, against the digit-by-digit references.
+template <typename Reference>
+void check_variants(std::span<const simd::Variant<BlockKernel>> variants, std::size_t unit,
+                    std::size_t max_count, Reference reference, bool in_place) {
+  std::mt19937 rng(7);
+  Bytes big(3 * 1024 * 1024 + 8);
+  for (auto& b : big) b = static_cast<std::uint8_t>(rng());
+  int ran = 0;
+  for (const auto& v : variants) {
+    if (!simd::supported(v.isa)) continue;
+    ++ran;
+    SCOPED_TRACE(simd::name(v.isa));
+    for (std::size_t count = 0; count <= max_count; ++count) {
+      for (std::size_t shift = 0; shift < 8; shift += 3) {
+        const Bytes in(big.begin() + static_cast<std::ptrdiff_t>(shift),
+                       big.begin() + static_cast<std::ptrdiff_t>(shift + unit * count));
+        Bytes out(in.size() + 16, 0xA5);
+        v.fn(big.data() + shift, out.data() + shift % 5, count);
+        ASSERT_EQ(Bytes(out.begin() + shift % 5, out.begin() + static_cast<std::ptrdiff_t>(shift % 5 + in.size())),
+                  reference(in))
+            << count << " units at shift " << shift;
+        // Nothing past the end is touched.
+        for (std::size_t i = shift % 5 + in.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 0xA5);
+      }
+    }
+    const Bytes whole(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() / unit * unit));
+    Bytes out(whole.size());
+    v.fn(whole.data(), out.data(), whole.size() / unit);
+    EXPECT_EQ(out, reference(whole));
+    if (in_place) {
+      Bytes same = whole;
+      v.fn(same.data(), same.data(), same.size() / unit);
+      EXPECT_EQ(same, out);
+    }
+  }
+  EXPECT_GE(ran, 1);
+}
+
+TEST(ReverseNibbles, EveryVariantAgainstTheReference) {
+  check_variants(reverse_nibbles_variants(), kGroupBytes, 160, nibbles_reference, true);
+}
+
+TEST(FixTileOrder, EveryVariantAgainstTheReference) {
+  check_variants(fix_tile_order_variants(), kFixTileBytes, 24, fix_reference, false);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "le_bytes.hpp"
 
+#if NEO_SIMD_X86
+#include <immintrin.h>
+#endif
+
 namespace neo::sprites {
 namespace {
 
@@ -30,28 +34,122 @@ inline void planar_tile(const std::uint8_t* in, std::uint8_t* out) {
   }
 }
 
-void partial_tile(const std::uint8_t* in, std::uint8_t* out, std::size_t rest) {
+void planes_portable(std::uint8_t* data, std::size_t count) {
+  std::uint8_t tile[kTileBytes];
+  for (std::size_t t = 0; t < count; ++t) {
+    std::memcpy(tile, data + kTileBytes * t, kTileBytes);
+    planar_tile(tile, data + kTileBytes * t);
+  }
+}
+
+#if NEO_SIMD_X86
+
+// Both vector variants spread each nibble over a byte, then gather bit b of
+// 16 pixels with one byte mask after a shift that puts it in each byte's
+// top bit. m0..m3 hold bit 0..3 of rows a (low 16 bits) and c (high 16
+// bits), n0..n3 those of rows b and d: a 4 x 4 transpose of their bytes
+// gives each row's two 32-bit words, of pixels 0-7 and of pixels 8-15.
+NEO_TARGET_SSSE3 inline void store_rows(std::uint8_t* out, std::size_t a, int m0, int m1, int m2, int m3,
+                                        int n0, int n1, int n2, int n3) {
+  const __m128i transpose = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  // A row's four bytes hold bits 0, 2, 1, 3.
+  const __m128i ac = _mm_shuffle_epi8(_mm_setr_epi32(m0, m2, m1, m3), transpose);  // a lo, a hi, c lo, c hi
+  const __m128i bd = _mm_shuffle_epi8(_mm_setr_epi32(n0, n2, n1, n3), transpose);
+  const __m128i ab = _mm_unpacklo_epi32(ac, bd);  // a lo, b lo, a hi, b hi
+  const __m128i cd = _mm_unpackhi_epi32(ac, bd);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 + 4 * a), _mm_unpacklo_epi64(ab, cd));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * a), _mm_unpackhi_epi64(ab, cd));
+}
+
+NEO_TARGET_SSSE3 inline int bit_mask(__m128i pixels, int bit) {
+  switch (bit) {
+    case 0: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 7));
+    case 1: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 6));
+    case 2: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 5));
+    default: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 4));
+  }
+}
+
+NEO_TARGET_SSSE3 void planes_ssse3(std::uint8_t* data, std::size_t count) {
+  const __m128i low = _mm_set1_epi8(0x0F);
+  for (std::size_t t = 0; t < count; ++t) {
+    std::uint8_t* tile = data + kTileBytes * t;
+    __m128i rows[8];  // the whole tile first: it is converted in place
+    for (int i = 0; i < 8; ++i) rows[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + 16 * i));
+    for (int q = 0; q < 4; ++q) {
+      // Rows 4q and 4q + 1 in rows[2q], 4q + 2 and 4q + 3 in rows[2q + 1].
+      __m128i pixels[4];  // rows a, b, c, d
+      for (int half = 0; half < 2; ++half) {
+        const __m128i v = rows[2 * q + half];
+        const __m128i lo = _mm_and_si128(v, low);
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low);
+        pixels[2 * half] = _mm_unpacklo_epi8(lo, hi);
+        pixels[2 * half + 1] = _mm_unpackhi_epi8(lo, hi);
+      }
+      int m[4], n[4];
+      for (int b = 0; b < 4; ++b) {
+        m[b] = bit_mask(pixels[0], b) | bit_mask(pixels[2], b) << 16;
+        n[b] = bit_mask(pixels[1], b) | bit_mask(pixels[3], b) << 16;
+      }
+      store_rows(tile, 4 * static_cast<std::size_t>(q), m[0], m[1], m[2], m[3], n[0], n[1], n[2], n[3]);
+    }
+  }
+}
+
+NEO_TARGET_AVX2 inline int bit_mask(__m256i pixels, int bit) {
+  switch (bit) {
+    case 0: return _mm256_movemask_epi8(_mm256_slli_epi16(pixels, 7));
+    case 1: return _mm256_movemask_epi8(_mm256_slli_epi16(pixels, 6));
+    case 2: return _mm256_movemask_epi8(_mm256_slli_epi16(pixels, 5));
+    default: return _mm256_movemask_epi8(_mm256_slli_epi16(pixels, 4));
+  }
+}
+
+NEO_TARGET_AVX2 void planes_avx2(std::uint8_t* data, std::size_t count) {
+  const __m256i low = _mm256_set1_epi8(0x0F);
+  for (std::size_t t = 0; t < count; ++t) {
+    std::uint8_t* tile = data + kTileBytes * t;
+    __m256i rows[4];
+    for (int q = 0; q < 4; ++q) rows[q] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tile + 32 * q));
+    for (int q = 0; q < 4; ++q) {
+      const __m256i lo = _mm256_and_si256(rows[q], low);
+      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(rows[q], 4), low);
+      // Unpacking works lane by lane: rows 4q and 4q + 2, then 4q + 1 and 4q + 3.
+      const __m256i ac = _mm256_unpacklo_epi8(lo, hi);
+      const __m256i bd = _mm256_unpackhi_epi8(lo, hi);
+      store_rows(tile, 4 * static_cast<std::size_t>(q), bit_mask(ac, 0), bit_mask(ac, 1), bit_mask(ac, 2),
+                 bit_mask(ac, 3), bit_mask(bd, 0), bit_mask(bd, 1), bit_mask(bd, 2), bit_mask(bd, 3));
+    }
+  }
+}
+
+#endif
+
+constexpr simd::Variant<PlanesKernel> kPlanes[] = {
+    {simd::Isa::portable, planes_portable},
+#if NEO_SIMD_X86
+    {simd::Isa::ssse3, planes_ssse3},
+    {simd::Isa::avx2, planes_avx2},
+#endif
+};
+
+void partial_tile(std::uint8_t* data, std::size_t rest) {
   std::uint8_t padded[kTileBytes] = {};
   std::uint8_t converted[kTileBytes];
-  std::memcpy(padded, in, rest);
+  std::memcpy(padded, data, rest);
   planar_tile(padded, converted);
-  std::memcpy(out, converted, rest);
+  std::memcpy(data, converted, rest);
 }
 
 }  // namespace
 
+std::span<const simd::Variant<PlanesKernel>> planar_variants() { return kPlanes; }
+
 void to_planar_in_place(std::uint8_t* data, std::size_t length) {
-  const std::size_t whole = length - length % kTileBytes;
-  std::uint8_t tile[kTileBytes];
-  for (std::size_t t = 0; t < whole; t += kTileBytes) {
-    std::memcpy(tile, data + t, kTileBytes);
-    planar_tile(tile, data + t);
-  }
-  if (whole < length) {
-    const std::size_t rest = length - whole;
-    std::memcpy(tile, data + whole, rest);
-    partial_tile(tile, data + whole, rest);
-  }
+  static PlanesKernel* const kernel = simd::best(planar_variants());
+  const std::size_t tiles = length / kTileBytes;
+  kernel(data, tiles);
+  if (tiles * kTileBytes < length) partial_tile(data + tiles * kTileBytes, length - tiles * kTileBytes);
 }
 
 }  // namespace neo::sprites

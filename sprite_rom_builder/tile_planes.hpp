@@ -3,6 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "simd.hpp"
 
 namespace neo::sprites {
 
@@ -12,5 +15,10 @@ inline constexpr std::size_t kTileBytes = 128;
 // as if padded with zero bytes to a whole tile; only its first bytes are
 // stored.
 void to_planar_in_place(std::uint8_t* data, std::size_t length);
+
+// Every variant of the conversion of whole tiles in place this build has,
+// plain to best; the function above uses the best the processor runs.
+using PlanesKernel = void(std::uint8_t* tiles, std::size_t count);
+std::span<const simd::Variant<PlanesKernel>> planar_variants();
 
 }  // namespace neo::sprites

@@ -78,3 +78,41 @@ TEST(TilePlanes, PartialTileIsZeroPadded) {
 
 }  // namespace
 }  // namespace neo::sprites
+
+namespace neo::sprites {
+namespace {
+
+// Every variant this machine runs against the bit-by-bit reference: every
+// tile count up to a few hundred bytes' worth at odd alignments, and a few MiB.
+TEST(TilePlanes, EveryVariantAgainstTheBitByBitReference) {
+  const Bytes big = test::random_bytes(3 * 1024 * 1024 + 8, 11);
+  int ran = 0;
+  for (const auto& v : planar_variants()) {
+    if (!simd::supported(v.isa)) continue;
+    ++ran;
+    SCOPED_TRACE(simd::name(v.isa));
+    for (std::size_t tiles = 0; tiles <= 5; ++tiles) {
+      for (std::size_t shift : {0u, 1u, 5u}) {
+        const Bytes in(big.begin() + static_cast<std::ptrdiff_t>(shift),
+                       big.begin() + static_cast<std::ptrdiff_t>(shift + kTileBytes * tiles));
+        Bytes buffer(in.size() + 2 * shift + 16, 0xA5);
+        std::copy(in.begin(), in.end(), buffer.begin() + static_cast<std::ptrdiff_t>(shift));
+        v.fn(buffer.data() + shift, tiles);
+        ASSERT_EQ(Bytes(buffer.begin() + static_cast<std::ptrdiff_t>(shift),
+                        buffer.begin() + static_cast<std::ptrdiff_t>(shift + in.size())),
+                  test::reference_planar(in))
+            << tiles << " tiles at shift " << shift;
+        for (std::size_t i = 0; i < shift; ++i) ASSERT_EQ(buffer[i], 0xA5);
+        for (std::size_t i = shift + in.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5);
+      }
+    }
+    Bytes whole(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() / kTileBytes * kTileBytes));
+    const Bytes want = test::reference_planar(whole);
+    v.fn(whole.data(), whole.size() / kTileBytes);
+    EXPECT_EQ(whole, want);
+  }
+  EXPECT_GE(ran, 1);
+}
+
+}  // namespace
+}  // namespace neo::sprites
