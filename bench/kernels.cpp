@@ -1,0 +1,63 @@
+// Times every variant of every kernel this machine runs on 64 MiB already
+// in memory, best of a few passes, and prints GB/s beside the figure each
+// should reach on AVX2: a slower kernel shows here, apart from the I/O.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <span>
+#include <vector>
+
+#include "simd.hpp"
+#include "split.hpp"
+#include "swaps.hpp"
+#include "tile_planes.hpp"
+
+namespace {
+
+constexpr std::size_t kBytes = std::size_t{64} << 20;
+constexpr int kPasses = 5;
+
+template <typename Run>
+double gigabytes_per_second(std::size_t bytes, Run run) {
+  double best = 1e30;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - t0;
+    best = std::min(best, took.count());
+  }
+  return static_cast<double>(bytes) / best / 1e9;
+}
+
+// `bytes` is what one run writes.
+template <typename Fn, typename Run>
+void report(const char* kernel, std::span<const neo::simd::Variant<Fn>> variants, std::size_t bytes,
+            double target, Run run) {
+  for (const auto& v : variants) {
+    if (!neo::simd::supported(v.isa)) continue;
+    const double rate = gigabytes_per_second(bytes, [&] { run(v.fn); });
+    std::printf("kernel %-16s %-8s %6.2f GB/s", kernel, neo::simd::name(v.isa), rate);
+    if (v.isa == neo::simd::Isa::avx2) std::printf("  (limit %.0f GB/s)", target);
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+int main() {
+  std::vector<std::uint8_t> in(kBytes + 64), out(kBytes + 64);
+  std::uint32_t x = 1;
+  for (auto& b : in) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  std::fill(out.begin(), out.end(), 0);  // touched once, outside the timing
+
+  report("reverse_nibbles", neo::swaps::reverse_nibbles_variants(), kBytes, 8,
+         [&](auto fn) { fn(in.data(), out.data(), kBytes / 4); });
+  report("fix_tile_order", neo::swaps::fix_tile_order_variants(), kBytes, 8,
+         [&](auto fn) { fn(in.data(), out.data(), kBytes / 32); });
+  // Counted in bytes written: the gather reads twice as many.
+  report("gather", neo::sprites::gather_variants(), kBytes / 2, 8,
+         [&](auto fn) { fn(in.data(), kBytes / 2 - 1, out.data()); });
+  report("planar", neo::sprites::planar_variants(), kBytes, 4,
+         [&](auto fn) { fn(in.data(), kBytes / neo::sprites::kTileBytes); });
+  return 0;
+}
