@@ -30,6 +30,14 @@ bool seek(std::FILE* stream, std::uint64_t offset);
 // position is put back to the start. Empty when the stream cannot seek.
 std::optional<std::uint64_t> measure(std::FILE* stream);
 
+// Copies up to `length` bytes from byte `offset` of `in` to the end of
+// `out` inside the kernel, where the host can (Linux copy_file_range),
+// and leaves `out` positioned after them. Returns how many it copied: 0
+// where it cannot, fewer at the input's end or on an error, so the caller
+// goes on from there with plain reads and writes (which see any error).
+// `out` must hold no buffered bytes.
+std::uint64_t copy_range(std::FILE* in, std::uint64_t offset, std::FILE* out, std::uint64_t length);
+
 // A zero-filled block of memory for the big buffers, asking the host for
 // huge pages where it can: touching fresh memory is cheaper that way.
 class ZeroedBuffer {

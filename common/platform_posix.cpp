@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -44,6 +45,31 @@ std::optional<std::uint64_t> measure(std::FILE* stream) {
   const off_t end = ftello(stream);
   if (end < 0 || fseeko(stream, 0, SEEK_SET) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(end);
+}
+
+std::uint64_t copy_range(std::FILE* in, std::uint64_t offset, std::FILE* out, std::uint64_t length) {
+#if defined(__linux__)
+  struct stat in_st {};
+  struct stat out_st {};
+  if (fstat(fileno(in), &in_st) != 0 || fstat(fileno(out), &out_st) != 0 || !S_ISREG(in_st.st_mode) ||
+      !S_ISREG(out_st.st_mode))
+    return 0;
+  auto from = static_cast<off_t>(offset);
+  std::uint64_t copied = 0;
+  while (copied < length) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, std::uint64_t{1} << 30));
+    const ssize_t n = copy_file_range(fileno(in), &from, fileno(out), nullptr, step, 0);
+    if (n <= 0) break;  // the end, or a host or file system that cannot: plain I/O goes on
+    copied += static_cast<std::uint64_t>(n);
+  }
+  // The stream takes up after the bytes the kernel wrote (it holds no
+  // buffered bytes, so its next write lands there in any case).
+  if (copied > 0) fseeko(out, 0, SEEK_END);
+  return copied;
+#else
+  (void)in, (void)offset, (void)out, (void)length;
+  return 0;
+#endif
 }
 
 namespace {

@@ -75,3 +75,33 @@ TEST(Platform, ZeroedBufferReportsFailure) {
 
 }  // namespace
 }  // namespace neo::platform
+
+namespace neo::platform {
+namespace {
+
+// Whatever part the kernel copies, the caller's plain writes after it must
+// land right behind it: the file is the range, then what was written after.
+TEST(Platform, CopyRangeLeavesTheOutputRightAfterWhatItCopied) {
+  test::ScratchFolder s("copy-range");
+  const test::Bytes data = test::random_bytes(300000, 3);
+  ASSERT_TRUE(test::write_file(s.path("in"), data));
+  for (const std::uint64_t offset : {0u, 1u, 4097u, 299990u, 300000u, 400000u}) {
+    std::FILE* in = std::fopen(s.path("in").c_str(), "rb");
+    std::FILE* out = std::fopen(s.path("out").c_str(), "wb");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    const std::uint64_t copied = copy_range(in, offset, out, 100000);
+    const std::uint64_t available = offset < data.size() ? data.size() - offset : 0;
+    EXPECT_LE(copied, std::min<std::uint64_t>(100000, available)) << offset;
+    ASSERT_GE(std::fputs("end", out), 0) << offset;
+    std::fclose(out);
+    std::fclose(in);
+    test::Bytes want(data.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, data.size())),
+                     data.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(offset, data.size()) + copied));
+    for (char c : std::string("end")) want.push_back(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(test::read_file(s.path("out")), want) << offset;
+  }
+}
+
+}  // namespace
+}  // namespace neo::platform

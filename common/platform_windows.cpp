@@ -58,6 +58,8 @@ std::optional<std::uint64_t> measure(std::FILE* stream) {
   return static_cast<std::uint64_t>(end);
 }
 
+std::uint64_t copy_range(std::FILE*, std::uint64_t, std::FILE*, std::uint64_t) { return 0; }
+
 ZeroedBuffer::ZeroedBuffer(std::size_t size) : size_(size) {
   data_ = static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1));
 }

@@ -60,9 +60,12 @@ int run(int argc, char** argv, const Console& con) {
   say(con, msg::kStartLine, {signed_decimal(start), hex8(start)});
   say(con, msg::kCutSizeLine, {signed_decimal(size), hex8(size)});
 
-  bool read_ok = skip_to(in.stream(), start, buffer.data());
+  // The part inside a regular input is copied by the kernel where it can;
+  // plain reads and writes take up wherever that stopped.
+  const std::uint64_t copied = platform::copy_range(in.stream(), start, out.stream(), size);
+  bool read_ok = skip_to(in.stream(), std::uint64_t{start} + copied, buffer.data());
   bool at_end = false;  // past the input's end the range is zero
-  for (std::uint64_t left = size; read_ok && left > 0;) {
+  for (std::uint64_t left = size - copied; read_ok && left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBufferBytes));
     std::size_t got = 0;
     if (!at_end) {
