@@ -35,16 +35,23 @@ class Run {
       return fail(msg::kTooLarge, tile_name_);
     length_ = static_cast<std::uint32_t>(*measured);
 
-    // One byte more than the image: index `length` reads as zero. The chunk
-    // too is had before any split file is opened.
-    platform::ZeroedBuffer image(std::size_t{length_} + 1);
+    // The image is kept split by parity, so a split file is one run of
+    // bytes written as it stands. One byte more than the image: index
+    // `length` reads as zero. All is had before any split file is opened.
+    platform::ZeroedBuffer even(std::size_t{length_} / 2 + 1);
+    platform::ZeroedBuffer odd((std::size_t{length_} + 1) / 2);
     platform::ZeroedBuffer chunk(kChunk);
-    if (!image.ok() || !chunk.ok()) return fail(msg::kNoMemory, tile_name_);
-    if (read_up_to(tiles_.stream(), image.data(), length_) != length_ || std::ferror(tiles_.stream()))
-      return fail(msg::kReadError, tile_name_);
-    sprites::to_planar_in_place(image.data(), length_);
-    image_ = image.data();
-    chunk_ = chunk.data();
+    if (!even.ok() || !odd.ok() || !chunk.ok()) return fail(msg::kNoMemory, tile_name_);
+    // Each piece, a whole number of tiles, is converted while it is still in the cache.
+    for (std::size_t at = 0; at < length_;) {
+      const std::size_t want = std::min<std::size_t>(kChunk, length_ - at);
+      if (read_up_to(tiles_.stream(), chunk.data(), want) != want || std::ferror(tiles_.stream()))
+        return fail(msg::kReadError, tile_name_);
+      sprites::to_planar_split(chunk.data(), want, even.data() + at / 2, odd.data() + at / 2);
+      at += want;
+    }
+    image_[0] = even.data();
+    image_[1] = odd.data();
 
     say(con_, msg::kSuccess);
     say(con_, msg::kLengthLine, {hex8(length_), signed_decimal(length_)});
@@ -97,10 +104,11 @@ class Run {
     OutputFile out;
     if (!create_output(out, con_, name.c_str(), tiles_, msg::kIsTileFile)) return 1;
 
+    // Every second image byte from `first` is one run of one parity's bytes.
+    const std::uint8_t* run = image_[plan.first % 2] + plan.first / 2;
     for (std::uint64_t done = 0; done < plan.count;) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, plan.count - done));
-      sprites::gather_split(image_, plan.first + 2 * done, n, chunk_);
-      if (!out.write_all(chunk_, n)) break;
+      if (!out.write_all(run + done, n)) break;
       done += n;
     }
     return out.finish(con_, done_line::kPellimar) ? 0 : 1;
@@ -110,8 +118,7 @@ class Run {
   const char* tile_name_;
   InputFile tiles_;
   std::uint32_t length_ = 0;
-  const std::uint8_t* image_ = nullptr;
-  std::uint8_t* chunk_ = nullptr;
+  const std::uint8_t* image_[2] = {};  // the image's even bytes, its odd bytes
 };
 
 }  // namespace

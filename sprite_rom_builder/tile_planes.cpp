@@ -42,6 +42,17 @@ void planes_portable(std::uint8_t* data, std::size_t count) {
   }
 }
 
+void split_portable(const std::uint8_t* in, std::size_t count, std::uint8_t* even, std::uint8_t* odd) {
+  std::uint8_t tile[kTileBytes];
+  for (std::size_t t = 0; t < count; ++t) {
+    planar_tile(in + kTileBytes * t, tile);
+    for (std::size_t i = 0; i < kTileBytes / 2; ++i) {
+      even[kTileBytes / 2 * t + i] = tile[2 * i];
+      odd[kTileBytes / 2 * t + i] = tile[2 * i + 1];
+    }
+  }
+}
+
 #if NEO_SIMD_X86
 
 // Both vector variants spread each nibble over a byte, then gather bit b of
@@ -59,6 +70,20 @@ NEO_TARGET_SSSE3 inline void store_rows(std::uint8_t* out, std::size_t a, int m0
   const __m128i cd = _mm_unpackhi_epi32(ac, bd);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 + 4 * a), _mm_unpacklo_epi64(ab, cd));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * a), _mm_unpackhi_epi64(ab, cd));
+}
+
+// The split image of rows a to d: its even bytes hold bits 0 and 1, its odd
+// bytes bits 2 and 3, row by row, pixels 8-15 in the first 32 bytes of a
+// tile's share and pixels 0-7 in the last 32.
+NEO_TARGET_SSSE3 inline void store_split_rows(std::uint8_t* even, std::uint8_t* odd, std::size_t a, int m0,
+                                              int m1, int m2, int m3, int n0, int n1, int n2, int n3) {
+  const __m128i order = _mm_setr_epi8(1, 5, 9, 13, 3, 7, 11, 15, 0, 4, 8, 12, 2, 6, 10, 14);
+  const __m128i e = _mm_shuffle_epi8(_mm_setr_epi32(m0, m1, n0, n1), order);
+  const __m128i o = _mm_shuffle_epi8(_mm_setr_epi32(m2, m3, n2, n3), order);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(even + 2 * a), e);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(even + 32 + 2 * a), _mm_unpackhi_epi64(e, e));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(odd + 2 * a), o);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(odd + 32 + 2 * a), _mm_unpackhi_epi64(o, o));
 }
 
 NEO_TARGET_SSSE3 inline int bit_mask(__m128i pixels, int bit) {
@@ -96,6 +121,31 @@ NEO_TARGET_SSSE3 void planes_ssse3(std::uint8_t* data, std::size_t count) {
   }
 }
 
+NEO_TARGET_SSSE3 void split_ssse3(const std::uint8_t* in, std::size_t count, std::uint8_t* even,
+                                   std::uint8_t* odd) {
+  const __m128i low = _mm_set1_epi8(0x0F);
+  for (std::size_t t = 0; t < count; ++t) {
+    const std::uint8_t* tile = in + kTileBytes * t;
+    for (int q = 0; q < 4; ++q) {
+      __m128i pixels[4];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + 32 * q + 16 * half));
+        const __m128i lo = _mm_and_si128(v, low);
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low);
+        pixels[2 * half] = _mm_unpacklo_epi8(lo, hi);
+        pixels[2 * half + 1] = _mm_unpackhi_epi8(lo, hi);
+      }
+      int m[4], n[4];
+      for (int b = 0; b < 4; ++b) {
+        m[b] = bit_mask(pixels[0], b) | bit_mask(pixels[2], b) << 16;
+        n[b] = bit_mask(pixels[1], b) | bit_mask(pixels[3], b) << 16;
+      }
+      store_split_rows(even + kTileBytes / 2 * t, odd + kTileBytes / 2 * t, 4 * static_cast<std::size_t>(q),
+                       m[0], m[1], m[2], m[3], n[0], n[1], n[2], n[3]);
+    }
+  }
+}
+
 NEO_TARGET_AVX2 inline int bit_mask(__m256i pixels, int bit) {
   switch (bit) {
     case 0: return _mm256_movemask_epi8(_mm256_slli_epi16(pixels, 7));
@@ -123,7 +173,33 @@ NEO_TARGET_AVX2 void planes_avx2(std::uint8_t* data, std::size_t count) {
   }
 }
 
+NEO_TARGET_AVX2 void split_avx2(const std::uint8_t* in, std::size_t count, std::uint8_t* even,
+                                 std::uint8_t* odd) {
+  const __m256i low = _mm256_set1_epi8(0x0F);
+  for (std::size_t t = 0; t < count; ++t) {
+    const std::uint8_t* tile = in + kTileBytes * t;
+    for (int q = 0; q < 4; ++q) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tile + 32 * q));
+      const __m256i lo = _mm256_and_si256(v, low);
+      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), low);
+      const __m256i ac = _mm256_unpacklo_epi8(lo, hi);
+      const __m256i bd = _mm256_unpackhi_epi8(lo, hi);
+      store_split_rows(even + kTileBytes / 2 * t, odd + kTileBytes / 2 * t, 4 * static_cast<std::size_t>(q),
+                       bit_mask(ac, 0), bit_mask(ac, 1), bit_mask(ac, 2), bit_mask(ac, 3), bit_mask(bd, 0),
+                       bit_mask(bd, 1), bit_mask(bd, 2), bit_mask(bd, 3));
+    }
+  }
+}
+
 #endif
+
+constexpr simd::Variant<SplitPlanesKernel> kSplitPlanes[] = {
+    {simd::Isa::portable, split_portable},
+#if NEO_SIMD_X86
+    {simd::Isa::ssse3, split_ssse3},
+    {simd::Isa::avx2, split_avx2},
+#endif
+};
 
 constexpr simd::Variant<PlanesKernel> kPlanes[] = {
     {simd::Isa::portable, planes_portable},
@@ -144,6 +220,21 @@ void partial_tile(std::uint8_t* data, std::size_t rest) {
 }  // namespace
 
 std::span<const simd::Variant<PlanesKernel>> planar_variants() { return kPlanes; }
+std::span<const simd::Variant<SplitPlanesKernel>> planar_split_variants() { return kSplitPlanes; }
+
+void to_planar_split(const std::uint8_t* in, std::size_t length, std::uint8_t* even, std::uint8_t* odd) {
+  static SplitPlanesKernel* const kernel = simd::best(planar_split_variants());
+  const std::size_t tiles = length / kTileBytes;
+  kernel(in, tiles, even, odd);
+  if (const std::size_t rest = length - tiles * kTileBytes; rest > 0) {
+    std::uint8_t padded[kTileBytes] = {};
+    std::uint8_t converted[kTileBytes];
+    std::memcpy(padded, in + tiles * kTileBytes, rest);
+    planar_tile(padded, converted);
+    for (std::size_t i = 0; i < rest; ++i)
+      (i % 2 == 0 ? even : odd)[kTileBytes / 2 * tiles + i / 2] = converted[i];
+  }
+}
 
 void to_planar_in_place(std::uint8_t* data, std::size_t length) {
   static PlanesKernel* const kernel = simd::best(planar_variants());

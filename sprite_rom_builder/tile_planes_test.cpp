@@ -116,3 +116,38 @@ TEST(TilePlanes, EveryVariantAgainstTheBitByBitReference) {
 
 }  // namespace
 }  // namespace neo::sprites
+
+namespace neo::sprites {
+namespace {
+
+// The split image, every variant and the partial tile, against the
+// reference image taken apart by parity.
+TEST(TilePlanes, SplitImageIsTheReferenceByParity) {
+  const Bytes big = test::random_bytes(2 * 1024 * 1024 + 300, 13);
+  for (const auto& v : planar_split_variants()) {
+    if (!simd::supported(v.isa)) continue;
+    SCOPED_TRACE(simd::name(v.isa));
+    for (std::size_t tiles : {0u, 1u, 2u, 3u, 7u, 16384u}) {
+      const Bytes in(big.begin() + 3, big.begin() + 3 + static_cast<std::ptrdiff_t>(kTileBytes * tiles));
+      const Bytes image = test::reference_planar(in);
+      Bytes even(64 * tiles + 1, 0xA5), odd(64 * tiles + 1, 0xA5);
+      v.fn(in.data(), tiles, even.data(), odd.data());
+      for (std::size_t i = 0; i < image.size(); ++i)
+        ASSERT_EQ((i % 2 ? odd : even)[i / 2], image[i]) << tiles << " tiles, image byte " << i;
+      EXPECT_EQ(even.back(), 0xA5);
+      EXPECT_EQ(odd.back(), 0xA5);
+    }
+  }
+  for (std::size_t length : {0u, 1u, 2u, 127u, 129u, 128u * 5 + 77}) {
+    const Bytes in(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(length));
+    const Bytes image = test::reference_planar(in);
+    Bytes even((length + 1) / 2 + 1, 0xA5), odd(length / 2 + 1, 0xA5);
+    to_planar_split(in.data(), length, even.data(), odd.data());
+    for (std::size_t i = 0; i < length; ++i) ASSERT_EQ((i % 2 ? odd : even)[i / 2], image[i]) << length << " " << i;
+    EXPECT_EQ(even.back(), 0xA5) << length;
+    EXPECT_EQ(odd.back(), 0xA5) << length;
+  }
+}
+
+}  // namespace
+}  // namespace neo::sprites
