@@ -9,7 +9,6 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "slips.hpp"
-#include "split.hpp"
 #include "streams.hpp"
 #include "swaps.hpp"
 #include "text.hpp"
@@ -61,34 +60,45 @@ Source::Source(const SourceSpec& spec) : spec_(spec) {
   if (!length) throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "not a regular file"}));
   if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
   const auto bytes = static_cast<std::size_t>(*length);
-  raw_ = std::make_unique<platform::ZeroedBuffer>(bytes);
-  if (!raw_->ok()) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
-  if (read_up_to(file.get(), raw_->data(), bytes) != bytes || std::ferror(file.get()))
-    throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "read error"}));
+  auto read = [&](std::uint8_t* to, std::size_t n) {
+    if (read_up_to(file.get(), to, n) != n || std::ferror(file.get()))
+      throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "read error"}));
+  };
+  auto buffer = [&](std::size_t n) {
+    auto b = std::make_unique<platform::ZeroedBuffer>(n);
+    if (!b->ok()) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
+    return b;
+  };
 
+  if (spec.kind == SourceKind::sprites) {
+    // As galdrun then pellimar, whole 4-byte groups, a piece at a time
+    // while it is in the cache, into the image split by parity.
+    size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
+    const auto image = static_cast<std::size_t>(size_);
+    even_ = buffer((image + 1) / 2);
+    odd_ = buffer(image / 2);
+    std::vector<std::uint8_t> chunk(kChunk);
+    for (std::size_t at = 0; at < image;) {
+      const std::size_t n = std::min(kChunk, image - at);
+      read(chunk.data(), n);
+      swaps::reverse_nibbles(chunk.data(), chunk.data(), n / swaps::kGroupBytes);
+      sprites::to_planar_split(chunk.data(), n, even_->data() + at / 2, odd_->data() + at / 2);
+      at += n;
+    }
+    return;
+  }
+  raw_ = buffer(bytes);
+  read(raw_->data(), bytes);
   std::uint8_t* data = raw_->data();
-  switch (spec.kind) {
-    case SourceKind::sprites: {
-      // As galdrun then pellimar: whole 4-byte groups, then the planes.
-      const std::size_t groups = bytes / swaps::kGroupBytes;
-      size_ = groups * swaps::kGroupBytes;
-      swaps::reverse_nibbles(data, data, groups);
-      sprites::to_planar_in_place(data, static_cast<std::size_t>(size_));
-      view_ = data;
-      break;
-    }
-    case SourceKind::fix: {
-      const std::size_t tiles = bytes / swaps::kFixTileBytes;
-      size_ = tiles * swaps::kFixTileBytes;
-      fix_view_.resize(static_cast<std::size_t>(size_));
-      swaps::fix_tile_order(data, fix_view_.data(), tiles);
-      view_ = fix_view_.data();
-      break;
-    }
-    case SourceKind::plain:
-      size_ = bytes;
-      view_ = data;
-      break;
+  if (spec.kind == SourceKind::fix) {
+    const std::size_t tiles = bytes / swaps::kFixTileBytes;
+    size_ = tiles * swaps::kFixTileBytes;
+    fix_view_.resize(static_cast<std::size_t>(size_));
+    swaps::fix_tile_order(data, fix_view_.data(), tiles);
+    view_ = fix_view_.data();
+  } else {
+    size_ = bytes;
+    view_ = data;
   }
 }
 
@@ -107,8 +117,10 @@ void Source::toggle(Slip part) {
   const auto n = static_cast<std::size_t>(size_);
   switch (spec_.kind) {
     case SourceKind::sprites:
-      if (part == Slip::nibbles) reverse_bits(view_, n);
-      if (part == Slip::words) swap_bit_pairs(view_, n);
+      for (auto* half : {even_.get(), odd_.get()}) {
+        if (part == Slip::nibbles) reverse_bits(half->data(), half->size());
+        if (part == Slip::words) swap_bit_pairs(half->data(), half->size());
+      }
       break;
     case SourceKind::fix:
       swap_words(raw_->data(), raw_->size());
@@ -128,19 +140,13 @@ void Source::set_slip(Slip slip) {
 
 void Source::extract(const Cut& cut,
                      const std::function<void(const std::uint8_t*, std::size_t)>& sink) const {
-  if (stride() == 1) {
-    for (std::uint64_t done = 0; done < cut.size;) {
-      const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, cut.size - done));
-      sink(view_ + cut.first + done, n);
-      done += n;
-    }
-    return;
-  }
-  chunk_.resize(kChunk);
+  // A C ROM's bytes are one run of one parity's share of the image.
+  const std::uint8_t* run = spec_.kind != SourceKind::sprites ? view_ + cut.first
+                            : cut.first % 2 == 0             ? even_->data() + cut.first / 2
+                                                             : odd_->data() + cut.first / 2;
   for (std::uint64_t done = 0; done < cut.size;) {
     const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, cut.size - done));
-    sprites::gather_split(view_, cut.first + 2 * done, n, chunk_.data());
-    sink(chunk_.data(), n);
+    sink(run + done, n);
     done += n;
   }
 }

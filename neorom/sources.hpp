@@ -44,7 +44,7 @@ class Source {
   Source& operator=(const Source&) = delete;
 
   const SourceSpec& spec() const { return spec_; }
-  const std::uint8_t* view() const { return view_; }
+  // The length of the view: the image, the S ROM order or the file.
   std::uint64_t size() const { return size_; }
   // C ROMs take every second image byte; everything else is a plain range.
   unsigned stride() const { return spec_.kind == SourceKind::sprites ? 2 : 1; }
@@ -69,10 +69,13 @@ class Source {
   SourceSpec spec_;
   std::unique_ptr<platform::ZeroedBuffer> raw_;
   std::vector<std::uint8_t> fix_view_;
-  std::uint8_t* view_ = nullptr;
+  std::uint8_t* view_ = nullptr;  // the view of a fix or plain source
+  // The image of a sprite source, split by parity as a C ROM takes it:
+  // byte 2i in even_, 2i + 1 in odd_.
+  std::unique_ptr<platform::ZeroedBuffer> even_;
+  std::unique_ptr<platform::ZeroedBuffer> odd_;
   std::uint64_t size_ = 0;
   Slip slip_ = Slip::none;
-  mutable std::vector<std::uint8_t> chunk_;
 };
 
 // The file `path` must open for reading and not be a folder. Throws SourceError.

@@ -29,7 +29,15 @@ class SourceFiles : public ::testing::Test {
     return out;
   }
 
-  static Bytes view_of(const Source& s) { return Bytes(s.view(), s.view() + s.size()); }
+  // The whole view as the cuts give it: a sprite image from its two parities.
+  static Bytes view_of(const Source& s) {
+    if (s.stride() == 1) return cut_of(s, {0, s.size()});
+    const Bytes even = cut_of(s, {0, (s.size() + 1) / 2});
+    const Bytes odd = cut_of(s, {1, s.size() / 2});
+    Bytes image(s.size());
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = i % 2 ? odd[i / 2] : even[i / 2];
+    return image;
+  }
 
   test::ScratchFolder scratch_{"neorom-sources"};
   const std::filesystem::path& dir_ = scratch_.dir();
