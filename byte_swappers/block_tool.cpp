@@ -38,9 +38,9 @@ int run_block_tool(const BlockTool& tool, int argc, char** argv, const Console& 
   }
   // Obtained before the output is created, so a lack of memory leaves an
   // existing output as it was.
-  platform::ZeroedBuffer from(kBufferBytes);
-  platform::ZeroedBuffer to(kBufferBytes);
-  if (!from.ok() || !to.ok()) {
+  // One buffer, transformed in place: half the cache a copy would take.
+  platform::ZeroedBuffer buffer(kBufferBytes);
+  if (!buffer.ok()) {
     say(con, msg::kNoBuffer, {argv[2]});
     return 1;
   }
@@ -50,10 +50,10 @@ int run_block_tool(const BlockTool& tool, int argc, char** argv, const Console& 
   say(con, msg::kOutputLine, {argv[2]});
 
   for (;;) {
-    const std::size_t got = read_up_to(in.stream(), from.data(), kBufferBytes);
+    const std::size_t got = read_up_to(in.stream(), buffer.data(), kBufferBytes);
     const std::size_t blocks = got / tool.block_bytes;  // a final partial block is dropped
-    tool.transform(from.data(), to.data(), blocks);
-    if (!out.write_all(to.data(), blocks * tool.block_bytes) || got < kBufferBytes) break;
+    tool.transform(buffer.data(), buffer.data(), blocks);
+    if (!out.write_all(buffer.data(), blocks * tool.block_bytes) || got < kBufferBytes) break;
   }
   if (std::ferror(in.stream())) {
     say(con, msg::kReadError, {argv[1]});

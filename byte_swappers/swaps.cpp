@@ -40,8 +40,10 @@ void reverse_nibbles_portable(const std::uint8_t* in, std::uint8_t* out, std::si
 }
 
 [[maybe_unused]] void fix_tile_bytes(const std::uint8_t* in, std::uint8_t* out) {
+  std::uint8_t tile[kFixTileBytes];  // a copy first: `out` may be `in`
+  for (std::size_t i = 0; i < kFixTileBytes; ++i) tile[i] = in[i];
   for (int k = 0; k < 4; ++k)
-    for (int y = 0; y < 8; ++y) out[8 * k + y] = in[4 * y + (k + 2) % 4];
+    for (int y = 0; y < 8; ++y) out[8 * k + y] = tile[4 * y + (k + 2) % 4];
 }
 
 void fix_tile_order_portable(const std::uint8_t* in, std::uint8_t* out, std::size_t tiles) {

@@ -15,7 +15,7 @@ inline constexpr std::size_t kFixTileBytes = 32;
 void reverse_nibbles(const std::uint8_t* in, std::uint8_t* out, std::size_t groups);
 
 // Rearranges each 32-byte fix tile from row order into the S ROM's
-// column-pair order: out[8k + y] = in[4y + (k + 2) % 4]. No overlap.
+// column-pair order: out[8k + y] = in[4y + (k + 2) % 4]. `out` may be `in`.
 void fix_tile_order(const std::uint8_t* in, std::uint8_t* out, std::size_t tiles);
 
 // Every variant of the two kernels this build has, plain to best; the

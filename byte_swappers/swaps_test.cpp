@@ -154,7 +154,7 @@ TEST(ReverseNibbles, EveryVariantAgainstTheReference) {
 }
 
 TEST(FixTileOrder, EveryVariantAgainstTheReference) {
-  check_variants(fix_tile_order_variants(), kFixTileBytes, 24, fix_reference, false);
+  check_variants(fix_tile_order_variants(), kFixTileBytes, 24, fix_reference, true);
 }
 
 }  // namespace
