@@ -53,6 +53,10 @@ OutputFile::Created OutputFile::create(const char* name,
   return ok_ ? Created::ok : Created::failed;
 }
 
+void OutputFile::unbuffered() {
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 bool OutputFile::write_all(const void* data, std::size_t size) {
   if (ok_) ok_ = neo::write_all(file_, data, size);
   return ok_;

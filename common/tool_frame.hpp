@@ -67,6 +67,11 @@ class OutputFile {
   std::FILE* stream() const { return file_; }
   const char* name() const { return name_; }
 
+  // Every write goes straight to the file, with no copy through the
+  // stream's buffer: for a tool that writes in large blocks only. Right
+  // after create().
+  void unbuffered();
+
   // False once any write failed; later writes are not attempted.
   bool write_all(const void* data, std::size_t size);
   // Records a write failure made elsewhere (through stream()).

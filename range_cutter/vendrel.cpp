@@ -52,6 +52,7 @@ int run(int argc, char** argv, const Console& con) {
   }
   OutputFile out;
   if (!create_output(out, con, argv[2], in, msg::kIsInputFile)) return 1;
+  out.unbuffered();  // it writes whole blocks
   say(con, msg::kInputLine, {argv[1]});
   say(con, msg::kOutputLine, {argv[2]});
 

@@ -103,6 +103,7 @@ class Run {
     if (name.find('\0') != std::string::npos) return fail(msg::kBadName);
     OutputFile out;
     if (!create_output(out, con_, name.c_str(), tiles_, msg::kIsTileFile)) return 1;
+    out.unbuffered();  // it writes whole blocks
 
     // Every second image byte from `first` is one run of one parity's bytes.
     const std::uint8_t* run = image_[plan.first % 2] + plan.first / 2;
