@@ -1,6 +1,8 @@
-// Times every variant of every kernel this machine runs on 64 MiB already
-// in memory, best of a few passes, and prints GB/s beside the figure each
-// should reach on AVX2: a slower kernel shows here, apart from the I/O.
+// Times every variant of every kernel this machine runs, as the tools run
+// them: the swaps in place on a 1 MiB buffer, the plane conversion from a
+// 1 MiB piece into a 64 MiB image; 64 MiB in all, best of a few passes.
+// Prints GB/s beside the figure each should reach on AVX2, so a slower
+// kernel shows here, apart from the I/O.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "simd.hpp"
-#include "split.hpp"
 #include "swaps.hpp"
 #include "tile_planes.hpp"
 
@@ -45,19 +46,25 @@ void report(const char* kernel, std::span<const neo::simd::Variant<Fn>> variants
 }  // namespace
 
 int main() {
-  std::vector<std::uint8_t> in(kBytes + 64), out(kBytes + 64);
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::vector<std::uint8_t> piece(kPiece), image(kBytes);
   std::uint32_t x = 1;
-  for (auto& b : in) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
-  std::fill(out.begin(), out.end(), 0);  // touched once, outside the timing
+  for (auto& b : piece) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  std::fill(image.begin(), image.end(), 0);  // touched once, outside the timing
 
-  report("reverse_nibbles", neo::swaps::reverse_nibbles_variants(), kBytes, 8,
-         [&](auto fn) { fn(in.data(), out.data(), kBytes / 4); });
-  report("fix_tile_order", neo::swaps::fix_tile_order_variants(), kBytes, 8,
-         [&](auto fn) { fn(in.data(), out.data(), kBytes / 32); });
-  // Counted in bytes written: the gather reads twice as many.
-  report("gather", neo::sprites::gather_variants(), kBytes / 2, 8,
-         [&](auto fn) { fn(in.data(), kBytes / 2 - 1, out.data()); });
-  report("planar", neo::sprites::planar_variants(), kBytes, 4,
-         [&](auto fn) { fn(in.data(), kBytes / neo::sprites::kTileBytes); });
+  auto pieces = [&](auto each) {
+    for (std::size_t at = 0; at < kBytes; at += kPiece) each(at);
+  };
+  report("reverse_nibbles", neo::swaps::reverse_nibbles_variants(), kBytes, 8, [&](auto fn) {
+    pieces([&](std::size_t) { fn(piece.data(), piece.data(), kPiece / 4); });
+  });
+  report("fix_tile_order", neo::swaps::fix_tile_order_variants(), kBytes, 8, [&](auto fn) {
+    pieces([&](std::size_t) { fn(piece.data(), piece.data(), kPiece / 32); });
+  });
+  report("planar", neo::sprites::planar_split_variants(), kBytes, 4, [&](auto fn) {
+    pieces([&](std::size_t at) {
+      fn(piece.data(), kPiece / neo::sprites::kTileBytes, image.data() + at / 2, image.data() + kBytes / 2 + at / 2);
+    });
+  });
   return 0;
 }

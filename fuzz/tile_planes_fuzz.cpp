@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exact-size heap blocks, so AddressSanitizer sees any byte touched past the end.
   const auto want = std::make_unique<std::uint8_t[]>(size);
   neo::test::reference_planar(data, want.get(), size);
-  const auto in_place = std::make_unique<std::uint8_t[]>(size);
-  if (size != 0) std::memcpy(in_place.get(), data, size);
-  neo::sprites::to_planar_in_place(in_place.get(), size);
-  check("to_planar_in_place", in_place.get(), want.get(), size);
+  const auto even = std::make_unique<std::uint8_t[]>((size + 1) / 2);
+  const auto odd = std::make_unique<std::uint8_t[]>(size / 2);
+  neo::sprites::to_planar_split(data, size, even.get(), odd.get());
+  const auto got = std::make_unique<std::uint8_t[]>(size);
+  for (std::size_t i = 0; i < size; ++i) got[i] = i % 2 ? odd[i / 2] : even[i / 2];
+  check("to_planar_split", got.get(), want.get(), size);
   return 0;
 }

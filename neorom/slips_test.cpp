@@ -8,7 +8,6 @@
 
 #include "swaps.hpp"
 #include "test_support.hpp"
-#include "tile_planes.hpp"
 
 namespace neo::rom {
 namespace {
@@ -16,11 +15,10 @@ namespace {
 using test::Bytes;
 using test::random_bytes;
 
-// What galdrun then pellimar make of a tile file.
+// What galdrun then pellimar make of a tile file, the planes read bit by bit.
 Bytes image_of(Bytes tiles) {
   swaps::reverse_nibbles(tiles.data(), tiles.data(), tiles.size() / 4);
-  sprites::to_planar_in_place(tiles.data(), tiles.size());
-  return tiles;
+  return test::reference_planar(tiles);
 }
 
 Bytes swapped(Bytes b) {

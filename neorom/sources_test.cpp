@@ -4,10 +4,8 @@
 
 #include <vector>
 
-#include "split.hpp"
 #include "swaps.hpp"
 #include "test_support.hpp"
-#include "tile_planes.hpp"
 
 namespace neo::rom {
 namespace {
@@ -64,14 +62,14 @@ TEST_F(SourceFiles, SpriteCutsAreWhatGaldrunAndPellimarMake) {
   const Bytes port = random_bytes((3u << 20) + 2, 7);
   Source s({"sprites", file("tiles", port), SourceKind::sprites});
   ASSERT_EQ(s.size(), 3u << 20);
-  Bytes image = port;
-  image.resize(3u << 20);
-  swaps::reverse_nibbles(image.data(), image.data(), image.size() / 4);
-  sprites::to_planar_in_place(image.data(), image.size());
+  Bytes swapped = port;
+  swapped.resize(3u << 20);
+  swaps::reverse_nibbles(swapped.data(), swapped.data(), swapped.size() / 4);
+  const Bytes image = test::reference_planar(swapped);
   for (std::uint64_t first : {0u, 1u, 0x100000u, 0x100001u}) {
     const std::uint64_t size = (image.size() - first) / 2;
     Bytes expected(size);
-    sprites::gather_split(image.data(), first, size, expected.data());
+    for (std::size_t m = 0; m < size; ++m) expected[m] = image[first + 2 * m];
     EXPECT_EQ(cut_of(s, {first, size}), expected) << first;
   }
   EXPECT_TRUE(s.fits({1, 0x180000}));

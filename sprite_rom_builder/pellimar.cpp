@@ -20,7 +20,7 @@ namespace neo::pellimar {
 namespace {
 
 constexpr UsageText kUsage{nullptr, msg::kPellimarUsage, msg::kPellimarExample};
-// Split bytes are gathered in a chunk and written in one call each.
+// Tiles are read, and split files written, a piece of this size at a time.
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 class Run {

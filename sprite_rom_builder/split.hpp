@@ -3,9 +3,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <span>
-
-#include "simd.hpp"
 
 namespace neo::sprites {
 
@@ -24,14 +21,5 @@ struct SplitPlan {
 // Index `length` is the zero byte after the image and may be read. A
 // request whose start + size passes 0xFFFFFFFF writes nothing.
 SplitPlan plan_split(const SplitRequest& request, std::uint32_t length);
-
-// out[m] = image[first + 2m] for m < count.
-void gather_split(const std::uint8_t* image, std::uint64_t first, std::size_t count,
-                  std::uint8_t* out);
-
-// Every variant of out[m] = from[2m], m < count, this build has, plain to
-// best. None reads past from[2 * count - 2].
-using GatherKernel = void(const std::uint8_t* from, std::size_t count, std::uint8_t* out);
-std::span<const simd::Variant<GatherKernel>> gather_variants();
 
 }  // namespace neo::sprites

@@ -40,51 +40,5 @@ TEST(Split, PlanTable) {
   }
 }
 
-TEST(Split, GatherTakesEverySecondByte) {
-  std::vector<std::uint8_t> image(257);
-  for (std::size_t i = 0; i < 256; ++i) image[i] = static_cast<std::uint8_t>(i);
-  image[256] = 0;
-  std::vector<std::uint8_t> out(3);
-  gather_split(image.data(), 251, 3, out.data());
-  EXPECT_EQ(out, (std::vector<std::uint8_t>{251, 253, 255}));
-}
-
-}  // namespace
-}  // namespace neo::sprites
-
-namespace neo::sprites {
-namespace {
-
-// Every gather variant this machine runs, at every count up to a few
-// hundred and from both parities, on a buffer that ends exactly at the
-// last byte read (the sanitizer build catches a read past it), and on a few MiB.
-TEST(Split, EveryGatherVariantAgainstAPlainLoop) {
-  std::vector<std::uint8_t> big(3 * 1024 * 1024 + 3);
-  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 131 + (i >> 9));
-  int ran = 0;
-  for (const auto& v : gather_variants()) {
-    if (!simd::supported(v.isa)) continue;
-    ++ran;
-    SCOPED_TRACE(simd::name(v.isa));
-    for (std::size_t count = 0; count <= 300; ++count) {
-      for (std::size_t parity : {0u, 1u}) {
-        // Exactly the bytes from the first to the last one read.
-        const std::size_t span = count == 0 ? 0 : 2 * count - 1;
-        std::vector<std::uint8_t> from(big.begin() + static_cast<std::ptrdiff_t>(parity),
-                                       big.begin() + static_cast<std::ptrdiff_t>(parity + span));
-        std::vector<std::uint8_t> out(count + 8, 0xA5), want(count + 8, 0xA5);
-        for (std::size_t m = 0; m < count; ++m) want[m] = from[2 * m];
-        v.fn(from.data(), count, out.data());
-        ASSERT_EQ(out, want) << count << " bytes from parity " << parity;
-      }
-    }
-    const std::size_t count = big.size() / 2;
-    std::vector<std::uint8_t> out(count);
-    v.fn(big.data() + 1, count, out.data());
-    for (std::size_t m = 0; m < count; ++m) ASSERT_EQ(out[m], big[1 + 2 * m]) << m;
-  }
-  EXPECT_GE(ran, 1);
-}
-
 }  // namespace
 }  // namespace neo::sprites

@@ -34,14 +34,6 @@ inline void planar_tile(const std::uint8_t* in, std::uint8_t* out) {
   }
 }
 
-void planes_portable(std::uint8_t* data, std::size_t count) {
-  std::uint8_t tile[kTileBytes];
-  for (std::size_t t = 0; t < count; ++t) {
-    std::memcpy(tile, data + kTileBytes * t, kTileBytes);
-    planar_tile(tile, data + kTileBytes * t);
-  }
-}
-
 void split_portable(const std::uint8_t* in, std::size_t count, std::uint8_t* even, std::uint8_t* odd) {
   std::uint8_t tile[kTileBytes];
   for (std::size_t t = 0; t < count; ++t) {
@@ -57,24 +49,11 @@ void split_portable(const std::uint8_t* in, std::size_t count, std::uint8_t* eve
 
 // Both vector variants spread each nibble over a byte, then gather bit b of
 // 16 pixels with one byte mask after a shift that puts it in each byte's
-// top bit. m0..m3 hold bit 0..3 of rows a (low 16 bits) and c (high 16
-// bits), n0..n3 those of rows b and d: a 4 x 4 transpose of their bytes
-// gives each row's two 32-bit words, of pixels 0-7 and of pixels 8-15.
-NEO_TARGET_SSSE3 inline void store_rows(std::uint8_t* out, std::size_t a, int m0, int m1, int m2, int m3,
-                                        int n0, int n1, int n2, int n3) {
-  const __m128i transpose = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-  // A row's four bytes hold bits 0, 2, 1, 3.
-  const __m128i ac = _mm_shuffle_epi8(_mm_setr_epi32(m0, m2, m1, m3), transpose);  // a lo, a hi, c lo, c hi
-  const __m128i bd = _mm_shuffle_epi8(_mm_setr_epi32(n0, n2, n1, n3), transpose);
-  const __m128i ab = _mm_unpacklo_epi32(ac, bd);  // a lo, b lo, a hi, b hi
-  const __m128i cd = _mm_unpackhi_epi32(ac, bd);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 64 + 4 * a), _mm_unpacklo_epi64(ab, cd));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * a), _mm_unpackhi_epi64(ab, cd));
-}
-
-// The split image of rows a to d: its even bytes hold bits 0 and 1, its odd
-// bytes bits 2 and 3, row by row, pixels 8-15 in the first 32 bytes of a
-// tile's share and pixels 0-7 in the last 32.
+// top bit. m0..m3 hold bit 0..3 of rows a (low 16 bits: pixels 0-7, then
+// 8-15) and c (high 16 bits), n0..n3 those of rows b and d. The even image
+// bytes hold bits 0 and 1, the odd ones bits 2 and 3, row by row, pixels
+// 8-15 in the first 32 bytes of a tile's share and pixels 0-7 in the last
+// 32: one shuffle of four masks gives 8 bytes of each.
 NEO_TARGET_SSSE3 inline void store_split_rows(std::uint8_t* even, std::uint8_t* odd, std::size_t a, int m0,
                                               int m1, int m2, int m3, int n0, int n1, int n2, int n3) {
   const __m128i order = _mm_setr_epi8(1, 5, 9, 13, 3, 7, 11, 15, 0, 4, 8, 12, 2, 6, 10, 14);
@@ -92,32 +71,6 @@ NEO_TARGET_SSSE3 inline int bit_mask(__m128i pixels, int bit) {
     case 1: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 6));
     case 2: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 5));
     default: return _mm_movemask_epi8(_mm_slli_epi16(pixels, 4));
-  }
-}
-
-NEO_TARGET_SSSE3 void planes_ssse3(std::uint8_t* data, std::size_t count) {
-  const __m128i low = _mm_set1_epi8(0x0F);
-  for (std::size_t t = 0; t < count; ++t) {
-    std::uint8_t* tile = data + kTileBytes * t;
-    __m128i rows[8];  // the whole tile first: it is converted in place
-    for (int i = 0; i < 8; ++i) rows[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + 16 * i));
-    for (int q = 0; q < 4; ++q) {
-      // Rows 4q and 4q + 1 in rows[2q], 4q + 2 and 4q + 3 in rows[2q + 1].
-      __m128i pixels[4];  // rows a, b, c, d
-      for (int half = 0; half < 2; ++half) {
-        const __m128i v = rows[2 * q + half];
-        const __m128i lo = _mm_and_si128(v, low);
-        const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low);
-        pixels[2 * half] = _mm_unpacklo_epi8(lo, hi);
-        pixels[2 * half + 1] = _mm_unpackhi_epi8(lo, hi);
-      }
-      int m[4], n[4];
-      for (int b = 0; b < 4; ++b) {
-        m[b] = bit_mask(pixels[0], b) | bit_mask(pixels[2], b) << 16;
-        n[b] = bit_mask(pixels[1], b) | bit_mask(pixels[3], b) << 16;
-      }
-      store_rows(tile, 4 * static_cast<std::size_t>(q), m[0], m[1], m[2], m[3], n[0], n[1], n[2], n[3]);
-    }
   }
 }
 
@@ -155,24 +108,6 @@ NEO_TARGET_AVX2 inline int bit_mask(__m256i pixels, int bit) {
   }
 }
 
-NEO_TARGET_AVX2 void planes_avx2(std::uint8_t* data, std::size_t count) {
-  const __m256i low = _mm256_set1_epi8(0x0F);
-  for (std::size_t t = 0; t < count; ++t) {
-    std::uint8_t* tile = data + kTileBytes * t;
-    __m256i rows[4];
-    for (int q = 0; q < 4; ++q) rows[q] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tile + 32 * q));
-    for (int q = 0; q < 4; ++q) {
-      const __m256i lo = _mm256_and_si256(rows[q], low);
-      const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(rows[q], 4), low);
-      // Unpacking works lane by lane: rows 4q and 4q + 2, then 4q + 1 and 4q + 3.
-      const __m256i ac = _mm256_unpacklo_epi8(lo, hi);
-      const __m256i bd = _mm256_unpackhi_epi8(lo, hi);
-      store_rows(tile, 4 * static_cast<std::size_t>(q), bit_mask(ac, 0), bit_mask(ac, 1), bit_mask(ac, 2),
-                 bit_mask(ac, 3), bit_mask(bd, 0), bit_mask(bd, 1), bit_mask(bd, 2), bit_mask(bd, 3));
-    }
-  }
-}
-
 NEO_TARGET_AVX2 void split_avx2(const std::uint8_t* in, std::size_t count, std::uint8_t* even,
                                  std::uint8_t* odd) {
   const __m256i low = _mm256_set1_epi8(0x0F);
@@ -201,25 +136,8 @@ constexpr simd::Variant<SplitPlanesKernel> kSplitPlanes[] = {
 #endif
 };
 
-constexpr simd::Variant<PlanesKernel> kPlanes[] = {
-    {simd::Isa::portable, planes_portable},
-#if NEO_SIMD_X86
-    {simd::Isa::ssse3, planes_ssse3},
-    {simd::Isa::avx2, planes_avx2},
-#endif
-};
-
-void partial_tile(std::uint8_t* data, std::size_t rest) {
-  std::uint8_t padded[kTileBytes] = {};
-  std::uint8_t converted[kTileBytes];
-  std::memcpy(padded, data, rest);
-  planar_tile(padded, converted);
-  std::memcpy(data, converted, rest);
-}
-
 }  // namespace
 
-std::span<const simd::Variant<PlanesKernel>> planar_variants() { return kPlanes; }
 std::span<const simd::Variant<SplitPlanesKernel>> planar_split_variants() { return kSplitPlanes; }
 
 void to_planar_split(const std::uint8_t* in, std::size_t length, std::uint8_t* even, std::uint8_t* odd) {
@@ -236,11 +154,5 @@ void to_planar_split(const std::uint8_t* in, std::size_t length, std::uint8_t* e
   }
 }
 
-void to_planar_in_place(std::uint8_t* data, std::size_t length) {
-  static PlanesKernel* const kernel = simd::best(planar_variants());
-  const std::size_t tiles = length / kTileBytes;
-  kernel(data, tiles);
-  if (tiles * kTileBytes < length) partial_tile(data + tiles * kTileBytes, length - tiles * kTileBytes);
-}
 
 }  // namespace neo::sprites

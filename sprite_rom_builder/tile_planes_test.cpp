@@ -11,9 +11,12 @@ namespace {
 
 using test::Bytes;
 
+// The planar image, put back together from its two parities.
 Bytes convert(const Bytes& in) {
-  Bytes out = in;
-  to_planar_in_place(out.data(), out.size());
+  Bytes even((in.size() + 1) / 2), odd(in.size() / 2);
+  to_planar_split(in.data(), in.size(), even.data(), odd.data());
+  Bytes out(in.size());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = i % 2 ? odd[i / 2] : even[i / 2];
   return out;
 }
 
@@ -82,70 +85,42 @@ TEST(TilePlanes, PartialTileIsZeroPadded) {
 namespace neo::sprites {
 namespace {
 
-// Every variant this machine runs against the bit-by-bit reference: every
-// tile count up to a few hundred bytes' worth at odd alignments, and a few MiB.
+// Every variant this machine runs, against the bit-by-bit reference taken
+// apart by parity: every tile count up to a few, at odd alignments, with
+// nothing written past either share; a few MiB; and through the dispatch,
+// every length up to a few hundred bytes (the partial last tile).
 TEST(TilePlanes, EveryVariantAgainstTheBitByBitReference) {
-  const Bytes big = test::random_bytes(3 * 1024 * 1024 + 8, 11);
+  const Bytes big = test::random_bytes(3 * 1024 * 1024 + 300, 13);
   int ran = 0;
-  for (const auto& v : planar_variants()) {
+  for (const auto& v : planar_split_variants()) {
     if (!simd::supported(v.isa)) continue;
     ++ran;
     SCOPED_TRACE(simd::name(v.isa));
-    for (std::size_t tiles = 0; tiles <= 5; ++tiles) {
+    for (std::size_t tiles : {0u, 1u, 2u, 3u, 4u, 5u, 24576u}) {
       for (std::size_t shift : {0u, 1u, 5u}) {
         const Bytes in(big.begin() + static_cast<std::ptrdiff_t>(shift),
                        big.begin() + static_cast<std::ptrdiff_t>(shift + kTileBytes * tiles));
-        Bytes buffer(in.size() + 2 * shift + 16, 0xA5);
-        std::copy(in.begin(), in.end(), buffer.begin() + static_cast<std::ptrdiff_t>(shift));
-        v.fn(buffer.data() + shift, tiles);
-        ASSERT_EQ(Bytes(buffer.begin() + static_cast<std::ptrdiff_t>(shift),
-                        buffer.begin() + static_cast<std::ptrdiff_t>(shift + in.size())),
-                  test::reference_planar(in))
-            << tiles << " tiles at shift " << shift;
-        for (std::size_t i = 0; i < shift; ++i) ASSERT_EQ(buffer[i], 0xA5);
-        for (std::size_t i = shift + in.size(); i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5);
+        const Bytes image = test::reference_planar(in);
+        Bytes even(64 * tiles + shift + 8, 0xA5), odd(64 * tiles + shift + 8, 0xA5);
+        v.fn(in.data(), tiles, even.data() + shift, odd.data() + shift);
+        for (std::size_t i = 0; i < image.size(); ++i)
+          ASSERT_EQ((i % 2 ? odd : even)[shift + i / 2], image[i]) << tiles << " tiles, image byte " << i;
+        for (const Bytes* half : {&even, &odd}) {
+          for (std::size_t i = 0; i < shift; ++i) ASSERT_EQ((*half)[i], 0xA5);
+          for (std::size_t i = shift + 64 * tiles; i < half->size(); ++i) ASSERT_EQ((*half)[i], 0xA5);
+        }
       }
     }
-    Bytes whole(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() / kTileBytes * kTileBytes));
-    const Bytes want = test::reference_planar(whole);
-    v.fn(whole.data(), whole.size() / kTileBytes);
-    EXPECT_EQ(whole, want);
   }
   EXPECT_GE(ran, 1);
-}
-
-}  // namespace
-}  // namespace neo::sprites
-
-namespace neo::sprites {
-namespace {
-
-// The split image, every variant and the partial tile, against the
-// reference image taken apart by parity.
-TEST(TilePlanes, SplitImageIsTheReferenceByParity) {
-  const Bytes big = test::random_bytes(2 * 1024 * 1024 + 300, 13);
-  for (const auto& v : planar_split_variants()) {
-    if (!simd::supported(v.isa)) continue;
-    SCOPED_TRACE(simd::name(v.isa));
-    for (std::size_t tiles : {0u, 1u, 2u, 3u, 7u, 16384u}) {
-      const Bytes in(big.begin() + 3, big.begin() + 3 + static_cast<std::ptrdiff_t>(kTileBytes * tiles));
-      const Bytes image = test::reference_planar(in);
-      Bytes even(64 * tiles + 1, 0xA5), odd(64 * tiles + 1, 0xA5);
-      v.fn(in.data(), tiles, even.data(), odd.data());
-      for (std::size_t i = 0; i < image.size(); ++i)
-        ASSERT_EQ((i % 2 ? odd : even)[i / 2], image[i]) << tiles << " tiles, image byte " << i;
-      EXPECT_EQ(even.back(), 0xA5);
-      EXPECT_EQ(odd.back(), 0xA5);
-    }
-  }
-  for (std::size_t length : {0u, 1u, 2u, 127u, 129u, 128u * 5 + 77}) {
+  for (std::size_t length = 0; length <= 400; ++length) {
     const Bytes in(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(length));
     const Bytes image = test::reference_planar(in);
     Bytes even((length + 1) / 2 + 1, 0xA5), odd(length / 2 + 1, 0xA5);
     to_planar_split(in.data(), length, even.data(), odd.data());
     for (std::size_t i = 0; i < length; ++i) ASSERT_EQ((i % 2 ? odd : even)[i / 2], image[i]) << length << " " << i;
-    EXPECT_EQ(even.back(), 0xA5) << length;
-    EXPECT_EQ(odd.back(), 0xA5) << length;
+    ASSERT_EQ(even.back(), 0xA5) << length;
+    ASSERT_EQ(odd.back(), 0xA5) << length;
   }
 }
 

@@ -65,8 +65,9 @@ TEST(Decode, PlanarSingleBitProbes) {
 TEST(Decode, PlanarInvertsPellimarConversion) {
   const std::size_t tiles = 50;
   const Bytes packed = random_bytes(tiles * kSpriteBytes, 11);
-  Bytes planar = packed;
-  sprites::to_planar_in_place(planar.data(), planar.size());
+  Bytes even(packed.size() / 2), odd(packed.size() / 2), planar(packed.size());
+  sprites::to_planar_split(packed.data(), packed.size(), even.data(), odd.data());
+  interleave_pair(even.data(), odd.data(), even.size(), planar.data());
   ASSERT_NE(planar, packed);
   for (std::size_t t = 0; t < tiles; ++t) {
     const std::uint8_t* in = packed.data() + t * kSpriteBytes;
@@ -81,8 +82,10 @@ TEST(Decode, InterleaveUndoesTheEvenOddSplit) {
   const std::size_t half = image.size() / 2;
   Bytes c1(half), c2(half);
   // As pellimar cuts the pair: parity 0 then parity 1 from start 0.
-  sprites::gather_split(image.data(), 0, half, c1.data());
-  sprites::gather_split(image.data(), 1, half, c2.data());
+  for (std::size_t i = 0; i < half; ++i) {
+    c1[i] = image[2 * i];
+    c2[i] = image[2 * i + 1];
+  }
   Bytes back(image.size());
   interleave_pair(c1.data(), c2.data(), half, back.data());
   EXPECT_EQ(back, image);

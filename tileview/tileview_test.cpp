@@ -145,11 +145,8 @@ class TileviewRun : public ::testing::Test {
 // The C ROM pair as galdrun's output goes through pellimar: the planar image
 // cut at parity 0 and parity 1 from start 0.
 std::pair<Bytes, Bytes> c_rom_pair(const Bytes& packed) {
-  Bytes image = packed;
-  sprites::to_planar_in_place(image.data(), image.size());
   Bytes c1(packed.size() / 2), c2(packed.size() / 2);
-  sprites::gather_split(image.data(), 0, c1.size(), c1.data());
-  sprites::gather_split(image.data(), 1, c2.size(), c2.data());
+  sprites::to_planar_split(packed.data(), packed.size(), c1.data(), c2.data());
   return {c1, c2};
 }
 
