@@ -54,17 +54,22 @@ bench() {
   rm -f out.bin c1.bin c2.bin copy
 }
 
+# Each kernel alone, every variant the processor runs.
+if [ -x "$build/bench/kernel_bench" ]; then
+  "$build/bench/kernel_bench"
+fi
+
 echo "making inputs in $work ..."
 head -c $((64 << 20)) /dev/urandom >tiles64
 head -c $((256 << 20)) /dev/urandom >data256
 
 # pellimar: load, convert, then the full even/odd split, 32 MiB each.
 printf '0 0 2000000 c1.bin 0 1 2000000 c2.bin -1\n' >answers
-bench pellimar tiles64 3 $(((2 * 64 + 8) << 10)) "$bin/pellimar" tiles64
+bench pellimar tiles64 1.3 $(((64 + 16) << 10)) "$bin/pellimar" tiles64
 : >answers
-bench galdrun data256 1.5 $((8 << 10)) "$bin/galdrun" data256 out.bin
-bench ostrim data256 1.5 $((8 << 10)) "$bin/ostrim" data256 out.bin
-bench vendrel data256 1.2 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 10000000
+bench galdrun data256 1.15 $((8 << 10)) "$bin/galdrun" data256 out.bin
+bench ostrim data256 1.15 $((8 << 10)) "$bin/ostrim" data256 out.bin
+bench vendrel data256 1.05 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 10000000
 
 # neorom: a 64 MiB port tile file and an 8 MiB program into eight 8 MiB C
 # ROMs and two P ROMs, every one checked by CRC32 and SHA-1, against the
