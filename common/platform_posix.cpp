@@ -74,6 +74,7 @@ std::uint64_t copy_range(std::FILE* in, std::uint64_t offset, std::FILE* out, st
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPageAligned = std::size_t{64} << 10;
 }
 
 ZeroedBuffer::ZeroedBuffer(std::size_t size) : size_(size) {
@@ -88,6 +89,15 @@ ZeroedBuffer::ZeroedBuffer(std::size_t size) : size_(size) {
 #ifdef MADV_HUGEPAGE
     madvise(data_, size, MADV_HUGEPAGE);  // a hint; ignored where unsupported
 #endif
+    return;
+  }
+  if (size >= kPageAligned) {
+    // Whole pages: the kernel copies to and from page-aligned blocks fastest.
+    mapped_ = size;
+    void* p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return;
+    mapping_ = p;
+    data_ = static_cast<unsigned char*>(p);
     return;
   }
   data_ = static_cast<unsigned char*>(std::calloc(size == 0 ? 1 : size, 1));
