@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times each tool against `dd bs=1M` copying the same page-cached file, in
 # alternating runs, and reports the ratio of the medians and the tool's peak
 # memory (resident set, from /usr/bin/time).

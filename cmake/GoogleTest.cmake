@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest: the installed package where there is one, else built from
 # source (Debian's sources first, a download as the last resort).
 include(GoogleTest)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packing what neo_tool() installs (the programs in bin/, their manual pages
 # in share/man/man1/): CPack makes a .zip of a Windows build, a .tar.gz elsewhere.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The programs of the project, each registered once with neo_tool(). What
 # every program needs (its executable, install rule, manual page, the
 # variable that hands it to the end-to-end cases, the demo's dependency on

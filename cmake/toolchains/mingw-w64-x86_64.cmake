@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows x86-64 programs from Debian's MinGW-w64 cross compiler; tests run
 # them under Wine through the cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Big-endian Linux programs for s390x from Debian's cross compiler; tests
 # run them under qemu-user through the cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Linux)

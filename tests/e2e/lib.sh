@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the end-to-end cases: run a tool as a user would, in a scratch
 # folder, and check what it printed, its status and what it left on disk.
 # The command that starts a program (an emulator prefix included) comes from

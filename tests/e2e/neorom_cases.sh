@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # End-to-end cases of neorom. The game is made here: the demo's sample port
 # files, the ROMs that the four tools cut from them (the known-good set, in
 # ref/), and ROM lists written from those ROMs' checksums with the host's

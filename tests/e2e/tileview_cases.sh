@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tileview end to end: sheets drawn from the files that galdrun, pellimar and
 # ostrim make, compared pixel for pixel once libpng has decoded them
 # (png_to_ppm). PNG_TO_PPM comes from CTest like the programs.

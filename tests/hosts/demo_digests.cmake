@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the demo pipeline (examples/demo.cmake) with every program started
 # through the emulator, then compares the SHA-256 of each file it left with
 # the digests in DIGESTS, made on a little-endian host. With UPDATE=ON the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
 # tree: the programs of neo_tool() that are installed (PROGRAMS) start and print their usage as
