@@ -7,6 +7,15 @@ if(WIN32)
   # At the top of the unpacked .zip, where a Windows user looks first.
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # The programs carry the libraries linked in: their copyright files go too.
+  if(NEOROM_LIBRARIES_DIR AND EXISTS ${NEOROM_LIBRARIES_DIR}/prefix/licences)
+    install(DIRECTORY ${NEOROM_LIBRARIES_DIR}/prefix/licences/ DESTINATION licences)
+    foreach(package IN ITEMS libz-mingw-w64 libgcrypt-mingw-w64 libgpg-error-mingw-w64)
+      if(EXISTS /usr/share/doc/${package}-dev/copyright)
+        install(FILES /usr/share/doc/${package}-dev/copyright DESTINATION licences RENAME ${package}.txt)
+      endif()
+    endforeach()
+  endif()
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
