@@ -127,7 +127,12 @@ case_bad_files_leave_no_picture() {
   mkdir folder
   tool tileview --fix folder -o x.png
   expect_status 1
-  expect_err $'tileview: folder: is a folder\n'
+  if on_windows; then
+    # Windows opens no folder: there it cannot be opened at all (as in the frame).
+    expect_err $'tileview: folder: cannot open the file\n'
+  else
+    expect_err $'tileview: folder: is a folder\n'
+  fi
   expect_absent x.png
   head -c 64 /dev/urandom >s1.bin
   cp s1.bin kept.bin
