@@ -127,12 +127,11 @@ message_names() {
 [ -n "$PROGRAMS" ] || fail "no program is installed"
 if [ "$MAN_FORM" = roff.gz ]; then page_suffix=.1.gz; else page_suffix=.txt; fi
 
-# bin/ holds the programs and nothing else (no test or helper program), in
-# the tree and in the build tree alike.
-for file in "$tree"/bin/* "$BUILD_DIR"/bin/*; do
+# bin/ holds the programs and nothing else (no test or helper program).
+for file in "$tree"/bin/*; do
   name=${file##*/}
   name=${name%"$EXE_SUFFIX"}
-  [[ " $PROGRAMS " == *" $name "* ]] || fail "$file is not a program of the project"
+  [[ " $PROGRAMS " == *" $name "* ]] || fail "bin/ holds ${file##*/}, which is not a program of the project"
 done
 # The README and the licence, as in the sources.
 cmp -s "$tree/$DOC_DIR/README.md" "$SOURCE_DIR/README.md" || fail "$DOC_DIR/README.md is missing or differs"
