@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times each tool against `dd bs=1M` copying the same page-cached file, in
 # alternating runs, and reports the ratio of the medians and the tool's peak
 # memory (resident set, from /usr/bin/time).
@@ -9,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/default}
 runs=${2:-5}
 bin=$(cd "$build/bin" && pwd)
+helpers=$(cd "$build/helpers" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/neo-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -75,7 +77,7 @@ bench vendrel data256 1.05 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 1000000
 # ROMs and two P ROMs, every one checked by CRC32 and SHA-1, against the
 # manual route (galdrun, pellimar cutting the same eight, two vendrel cuts)
 # with no checking, in alternating runs.
-if [ -x "$bin/neorom" ] && [ -x "$bin/make_list" ]; then
+if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
   head -c $((8 << 20)) /dev/urandom >prog8
   cut_answers=""
   specs=()
@@ -94,7 +96,7 @@ if [ -x "$bin/neorom" ] && [ -x "$bin/make_list" ]; then
       "$bin/vendrel" prog8 p2 100000 400000 >/dev/null
   }
   manual
-  "$bin/make_list" bench bench.xml "${specs[@]}" p1=p1@cslot1:maincpu:0 p2=p2@cslot1:maincpu:100000
+  "$helpers/make_list" bench bench.xml "${specs[@]}" p1=p1@cslot1:maincpu:0 p2=p2@cslot1:maincpu:100000
   : >manual.times
   : >neorom.times
   : >neorom.mem

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "block_tool.hpp"
 
 #include <new>

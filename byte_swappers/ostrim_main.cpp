@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "block_tool.hpp"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two block transforms of the byte swappers, over whole blocks only.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "swaps.hpp"
 
 #include <gtest/gtest.h>

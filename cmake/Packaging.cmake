@@ -1,7 +1,35 @@
-# Packing what neo_tool() installs (the programs in bin/, their manual pages
-# in share/man/man1/): CPack makes a .zip of a Windows build, a .tar.gz elsewhere.
+# SPDX-License-Identifier: MIT
+# Installing and packing what neo_tool() does not: the README and the
+# licence. CPack makes a .zip of a Windows build, a .tar.gz elsewhere, and
+# `cpack -G DEB` (the deb package preset) a Debian package.
 
-set(CPACK_PACKAGE_VENDOR "neorom")
+if(WIN32)
+  # At the top of the unpacked .zip, where a Windows user looks first.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # The programs carry the libraries linked in: their copyright files go too.
+  if(NEOROM_LIBRARIES_DIR AND EXISTS ${NEOROM_LIBRARIES_DIR}/prefix/licences)
+    install(DIRECTORY ${NEOROM_LIBRARIES_DIR}/prefix/licences/ DESTINATION licences)
+    foreach(package IN ITEMS libz-mingw-w64 libgcrypt-mingw-w64 libgpg-error-mingw-w64)
+      if(EXISTS /usr/share/doc/${package}-dev/copyright)
+        install(FILES /usr/share/doc/${package}-dev/copyright DESTINATION licences RENAME ${package}.txt)
+      endif()
+    endforeach()
+  endif()
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_VENDOR "the neorom authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION [[
+neorom turns the game data files of an Android port of a NEOGEO arcade game
+back into the ROM set the emulator expects, and proves every ROM by the
+checksums of the emulator's own ROM list. Four small command-line tools
+(galdrun, pellimar, ostrim, vendrel) do the same steps one at a time by
+hand, and tileview draws tiles and ROMs as a PNG picture.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -9,5 +37,47 @@ else()
   set(CPACK_GENERATOR TGZ)
   # The processor in the name, so the s390x package is not taken for the native one.
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+
+  # The Debian package: its dependencies read from the programs' shared
+  # libraries by dpkg-shlibdeps.
+  set(NEOROM_MAINTAINER "the neorom authors <neorom@example.org>" CACHE STRING
+    "Maintainer of the Debian package, Name <address>")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${NEOROM_MAINTAINER}")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Debian wants its own copyright and a compressed changelog beside the
+  # README: installed for the .deb alone (a component left out of full
+  # installs and of the .tar.gz).
+  set(debian_doc ${CMAKE_BINARY_DIR}/debian-doc)
+  string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  file(WRITE ${debian_doc}/changelog
+"neorom (${PROJECT_VERSION}) unstable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${NEOROM_MAINTAINER}  ${changelog_date}
+")
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  string(REGEX REPLACE "\n+$" "" licence "${licence}")
+  string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+  string(REPLACE "\n" "\n " licence "${licence}")
+  file(WRITE ${debian_doc}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: neorom
+
+Files: *
+Copyright: the neorom authors
+License: Expat
+ ${licence}
+")
+  add_custom_command(OUTPUT ${debian_doc}/changelog.gz
+    COMMAND ${NEOROM_GZIP} -9nf -k ${debian_doc}/changelog
+    DEPENDS ${debian_doc}/changelog
+    VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${debian_doc}/changelog.gz)
+  install(FILES ${debian_doc}/copyright ${debian_doc}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackOptions.cmake)
 endif()
 include(CPack)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The programs of the project, each registered once with neo_tool(). What
 # every program needs (its executable, install rule, manual page, the
 # variable that hands it to the end-to-end cases, the demo's dependency on
@@ -5,11 +6,45 @@
 # the packaging.
 include(GNUInstallDirs)
 
+if(WIN32)
+  # Windows has no man: the pages go as plain text, set by groff.
+  find_program(NEOROM_GROFF groff REQUIRED)
+  set(NEOROM_MAN_DESTINATION man)
+else()
+  # Compressed, as Debian's policy has manual pages.
+  find_program(NEOROM_GZIP gzip REQUIRED)
+  set(NEOROM_MAN_DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+find_program(NEOROM_SH_PROGRAM sh REQUIRED)
+
+# neo_manual_page(NAME PAGE): the installed form of a program's manual page,
+# made at build time: NAME.1.gz in share/man/man1, or on Windows NAME.txt in
+# man/.
+function(neo_manual_page name page)
+  if(WIN32)
+    set(out ${CMAKE_BINARY_DIR}/man/${name}.txt)
+    # ASCII, so that options keep plain hyphens; no hyphenation of words.
+    set(command ${NEOROM_GROFF} -man -Tascii -rHY=0 -P-cbou)
+  else()
+    set(out ${CMAKE_BINARY_DIR}/man/${name}.1.gz)
+    # -n: no name or time stamp in the file, so it is the same at every build.
+    set(command ${NEOROM_GZIP} -9n -c)
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${NEOROM_SH_PROGRAM} -c "o=$1; shift; \"$@\" <\"$0\" >\"$o\"" ${page} ${out} ${command}
+    DEPENDS ${page}
+    COMMENT "Manual page of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_manual_page ALL DEPENDS ${out})
+  install(FILES ${out} DESTINATION ${NEOROM_MAN_DESTINATION})
+endfunction()
+
 # neo_tool(NAME SOURCES file... [LIBRARIES target...] [MAN page.1] [NO_INSTALL] [NO_DEMO])
 #   SOURCES    the sources of the executable, relative to the calling folder
 #   LIBRARIES  what it links
 #   MAN        its manual page, under man/ unless the path is absolute;
-#              installed to share/man/man1 with the program
+#              installed with the program (neo_manual_page())
 #   NO_INSTALL build it and hand it to the tests and the demo, but leave it
 #              out of installs and packages
 #   NO_DEMO    the demo neither waits for it nor is handed its path
@@ -31,9 +66,15 @@ function(neo_tool name)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     if(ARG_MAN)
       cmake_path(ABSOLUTE_PATH ARG_MAN BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/man)
-      install(FILES ${ARG_MAN} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+      neo_manual_page(${name} ${ARG_MAN})
     endif()
   endif()
+endfunction()
+
+# neo_helper_program(TARGET): a test or helper program, built into helpers/
+# rather than bin/, which holds only what a user runs; never installed.
+function(neo_helper_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NEOROM_HELPER_DIR})
 endfunction()
 
 # neo_tool_variables(OUT PREFIX): in OUT, one "PREFIXNAME=path" per program

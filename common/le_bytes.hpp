@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian loads and stores: native where the host is little-endian,
 // assembled byte by byte elsewhere, so results never depend on the host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs between hosts: process start-up, file identity, 64-bit
 // positioning, large buffers. Everything else in the tools is plain standard C++.
 #pragma once

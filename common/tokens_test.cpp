@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tokens.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tool_frame.hpp"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame every program runs in: the process made safe to start, an
 // input opened and checked, an output created, written and finished, and
 // one exit path. Files close in destructors, so a failure only returns.

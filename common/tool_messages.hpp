@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text the tools print, in one place. Formats take their numbers
 // already turned into text (see printed.hpp), so every placeholder is %s.
 #pragma once

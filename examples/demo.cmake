@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the tools on the sample files as a user would, one step at a time.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a ROM list in the form of MAME's -listxml output for ROM files
 // already made, as the emulator would list a game whose ROMs they are:
 //   make_list GAME LIST.xml NAME=FILE@REGION:OFFSET...

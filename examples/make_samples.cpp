@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes a small sample of a port's data files, drawn so that a picture of
 // the ROMs built from them shows at a glance whether tiles come out upright,
 // unmirrored and in order: hexadecimal digits, a circle, a gradient.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One bounded fuzz run: a fresh copy of the committed seeds (new finds go
 # to the copy, never into the source tree), SECONDS of fuzzing, and any
 # crash or disagreement kept under WORK/artifacts.

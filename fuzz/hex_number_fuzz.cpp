@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number reader against a plain digit-by-digit reading of the same
 // 32-bit rules; any disagreement is a failure.
 #include <cstddef>

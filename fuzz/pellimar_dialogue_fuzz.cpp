@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellimar's split dialogue fed arbitrary bytes as its answers, in-process,
 // on a small image in a scratch folder. AddressSanitizer catches a read
 // outside the image (a small image and its trailing zero byte are one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ROM list reader on hostile bytes: it must end in a game or a
 // ListError, never a crash, a hang or an unbounded allocation, and a game
 // it accepts must hold only names that stay inside an output folder.

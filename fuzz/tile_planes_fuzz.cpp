@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plane conversion against the bit-by-bit reading of the layout, for
 // any length, partial final tiles included.
 #include <cstddef>

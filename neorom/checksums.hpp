@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checksums a ROM list gives for every ROM: CRC32 (zlib) and SHA-1
 // (libgcrypt), taken together in one pass over the bytes.
 #pragma once

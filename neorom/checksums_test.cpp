@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "checksums.hpp"
 
 #include <gtest/gtest.h>

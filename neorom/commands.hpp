@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two commands of neorom over a parsed command line.
 #pragma once
 #include <optional>

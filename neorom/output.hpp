@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where built ROMs go: a folder, or a zip when the name ends in ".zip".
 // Every ROM is first written under a temporary name and only takes its
 // final name once the whole set has been written, so a failed run leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report: one line a ROM of the game, in the list's order, then a summary.
 #pragma once
 #include <cstdint>

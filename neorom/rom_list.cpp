@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rom_list.hpp"
 
 #include <expat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulator's ROM list, read as a stream: MAME's -listxml output or a
 // Logiqx/ClrMamePro XML DAT. Only the chosen machine is kept, so a list of
 // every machine stays within a few megabytes.

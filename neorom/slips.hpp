@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The known slips of a port's files, as transforms over bytes. Each is its
 // own inverse, so a slip is tried by applying it and undone the same way.
 #pragma once

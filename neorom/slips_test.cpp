@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slips are checked against what the tools themselves make of a
 // slipped file, not against their own formulas.
 #include "slips.hpp"

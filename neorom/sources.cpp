@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "sources.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "checksums.hpp"
@@ -26,7 +28,13 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File open_source(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {path, std::strerror(errno)}));
+  if (!file) {
+    const int saved = errno;
+    // Windows opens no folder at all (EACCES): say what it is there too.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw SourceError(fill(txt::kSourceIsFolder, {path}));
+    throw SourceError(fill(txt::kSourceUnreadable, {path, std::strerror(saved)}));
+  }
   if (platform::is_directory(file.get())) throw SourceError(fill(txt::kSourceIsFolder, {path}));
   return file;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A port's file loaded as the bytes that the ROMs of its region are cut
 // from: the planar image for sprite tiles, the S ROM order for fix tiles,
 // the file itself for the rest. The transforms are the four tools' own.

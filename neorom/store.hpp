@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ROM files to check: a folder, or a zip archive.
 #pragma once
 #include <cstdint>

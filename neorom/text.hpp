@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as neorom prints them.
 #pragma once
 #include <cstdint>

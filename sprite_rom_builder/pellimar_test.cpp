@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pellimar.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "split.hpp"
 
 namespace neo::sprites {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cutting one C ROM out of the planar image: byte m of the split file is
 // image byte parity + 2 * (start + m), all in 32-bit arithmetic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packed-pixel sprite tiles (16 x 16 pixels, two 4-bit pixels a byte) to the
 // planar layout of the C ROMs, where each byte holds one bit of 8 pixels.
 #pragma once

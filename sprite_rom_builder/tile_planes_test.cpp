@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile_planes.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "decode.hpp"
 
 namespace neo::tileview {

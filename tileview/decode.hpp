@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiles of the four inputs back to their pixels: one 4-bit colour index a
 // byte, row by row from the top left. Pure functions over bytes, so each
 // layout can be checked against the transform that makes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tileview.hpp"
 #include "tool_frame.hpp"
 

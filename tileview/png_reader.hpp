@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a PNG back as 8-bit RGB through libpng, for tests.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // png_to_ppm IN.png OUT.ppm: the pixels of a PNG as a binary PPM, so shell
 // tests can compare pictures and pick pixels with ordinary tools.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a palette PNG line by line through libpng, so a sheet of any height
 // never has to be held in memory whole.
 #pragma once

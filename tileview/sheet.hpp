@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A contact sheet: tiles side by side in rows, each tile pixel a square of
 // `scale` sheet pixels, a one-pixel grid line around every tile. Sheet pixels
 // are palette entries; the sheet is made one line at a time, so its size in

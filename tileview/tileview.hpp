@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tileview program: options, input files, the sheet, the PNG.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of tileview, libpng's failures included. It is not one of the
 // four tools, so its texts live here and follow the usual conventions of a
 // modern command-line program. They are printed through say() like the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tileview.hpp"
 
 #include <gtest/gtest.h>
@@ -348,7 +349,12 @@ TEST_F(TileviewRun, BadFilesEndWithStatusOneAndNoSheet) {
     std::string error;
   } cases[] = {
       {{"--packed", path("missing")}, path("missing") + ": cannot open the file\n"},
+#ifdef _WIN32
+      // Windows opens no folder: there it cannot be opened at all (as in the frame).
+      {{"--packed", scratch_.dir().string()}, scratch_.dir().string() + ": cannot open the file\n"},
+#else
       {{"--packed", scratch_.dir().string()}, scratch_.dir().string() + ": is a folder\n"},
+#endif
       {{"--packed", path("short")}, path("short") + ": holds no whole tile (127 bytes; a tile takes 128)\n"},
       {{"--fix", path("tiles"), "--first", "8"},
        "--first 8 is past the last tile: the input holds 8 tiles (hexadecimal)\n"},

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows x86-64 programs from Debian's MinGW-w64 cross compiler; tests run
 # them under Wine through the cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -9,7 +10,17 @@ set(triplet x86_64-w64-mingw32)
 find_program(CMAKE_C_COMPILER NAMES ${triplet}-gcc-posix ${triplet}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${triplet}-g++-posix ${triplet}-g++ REQUIRED)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+# libpng, expat and libzip: built from Debian's source packages under build/
+# at configure time by the script the top CMakeLists runs; zlib and
+# libgcrypt from Debian's -mingw-w64-dev packages. All static (see the top
+# CMakeLists), so the .exe files need no DLL beside them.
+get_filename_component(NEOROM_LIBRARIES_DIR ${CMAKE_CURRENT_LIST_DIR}/../../build/mingw-w64-libs ABSOLUTE)
+set(NEOROM_LIBRARIES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../libraries/mingw-w64-libraries.sh)
+set(CMAKE_FIND_ROOT_PATH ${NEOROM_LIBRARIES_DIR}/prefix /usr/${triplet})
+set(ENV{PKG_CONFIG_LIBDIR} ${NEOROM_LIBRARIES_DIR}/prefix/lib/pkgconfig:/usr/${triplet}/lib/pkgconfig)
+# Static linking needs the libraries' own dependencies (Libs.private).
+set(PKG_CONFIG_ARGN --static)
+set(ZLIB_USE_STATIC_LIBS ON)
 # Host programs (bash, wine) from the host; headers, libraries and packages
 # only from the target, so the host's x86-64 Linux GoogleTest is never taken.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # wine-run.sh WINESERVER WINE PROGRAM [ARGS...]: runs PROGRAM under Wine in
 # $WINEPREFIX, first making sure a Wine server runs that outlives each
 # program by 15 seconds. Debian's wineserver otherwise stops the moment its

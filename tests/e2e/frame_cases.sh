@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cases of the frame that galdrun, ostrim and vendrel share, each a table
 # over the three tools. The arguments after the two names are vendrel's numbers.
 # The tables of faults (missing input, same file, full device, read error)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How the tools meet their host: file name spellings, line ends of the text
 # they print and read, and data bytes that a text stream would translate.
 # windows_case_* run only on a Windows build, posix_case_* only elsewhere.

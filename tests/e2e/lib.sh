@@ -1,9 +1,17 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the end-to-end cases: run a tool as a user would, in a scratch
 # folder, and check what it printed, its status and what it left on disk.
 # The command that starts a program (an emulator prefix included) comes from
 # the environment that CTest sets: each program of neo_tool() as its name in
-# capitals (PELLIMAR, GALDRUN, OSTRIM, VENDREL, TILEVIEW, ...), and
-# TOOL_EMULATOR.
+# capitals (PELLIMAR, GALDRUN, OSTRIM, VENDREL, TILEVIEW, ...),
+# TOOL_EMULATOR, and TOOL_HOST (windows or posix).
+
+# on_windows: the programs are Windows programs, for the few expectations
+# that differ there (path separators, folders as inputs).
+on_windows() { [ "${TOOL_HOST:-}" = windows ]; }
+
+# The separator a program puts between a folder and a name it joins.
+if on_windows; then PATH_SEP='\'; else PATH_SEP=/; fi
 
 fail() {
   printf 'FAIL: %s\n' "$*" >&2

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # End-to-end cases of neorom. The game is made here: the demo's sample port
 # files, the ROMs that the four tools cut from them (the known-good set, in
 # ref/), and ROM lists written from those ROMs' checksums with the host's
@@ -309,7 +310,8 @@ case_failures_write_nothing() {
     # shellcheck disable=SC2086  # the extra arguments split into words
     tool neorom build $list "${SOURCES[@]}" -o "$out"
     [ "$STATUS" = 2 ] || fail "$kind: status $STATUS"
-    expect_err "neorom: $message"$'\n'
+    # {sep}: where neorom joins the output folder and a ROM's name.
+    expect_err "neorom: ${message//\{sep\}/"$PATH_SEP"}"$'\n'
     expect_out ''
     [ "$(ls -A | tr '\n' ' ')" = "$before" ] || fail "$kind left [$(ls -A | tr '\n' ' ')]"
   done <<'EOF'
@@ -318,7 +320,7 @@ hostile|bomb.xml|set|bomb.xml:3: entity declarations are not accepted in a ROM l
 unsafe name|evil.xml|set|evil.xml: ROM name '../evil.p1' of sample is not a plain file name; refusing it
 unknown game|game.xml --game nope|set|no machine named 'nope' in game.xml
 no list|none.xml|set|cannot read the list none.xml: No such file or directory
-output is a source|clash.xml|.|the output ./sample_game_m68k is the source sample_game_m68k; refusing to overwrite it
+output is a source|clash.xml|.|the output .{sep}sample_game_m68k is the source sample_game_m68k; refusing to overwrite it
 output is a file|game.xml|plain|the output plain exists and is not a folder
 zip is a folder|game.xml|folder.zip|the output folder.zip exists and is not a folder
 EOF

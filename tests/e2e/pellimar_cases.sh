@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # End-to-end cases of pellimar. Functions named case_* run on every host;
 # posix_case_* need POSIX devices or file kinds (/dev/full, FIFOs, sysfs,
 # directories opened as files) or file names that are plain bytes.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # run_case.sh CASE_FILE FUNCTION SCRATCH: runs one end-to-end case in a fresh
 # scratch folder.
 set -u

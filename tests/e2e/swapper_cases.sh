@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The data of galdrun and ostrim, end to end.
 
 case_galdrun_worked_example() {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tileview end to end: sheets drawn from the files that galdrun, pellimar and
 # ostrim make, compared pixel for pixel once libpng has decoded them
 # (png_to_ppm). PNG_TO_PPM comes from CTest like the programs.
@@ -126,7 +127,12 @@ case_bad_files_leave_no_picture() {
   mkdir folder
   tool tileview --fix folder -o x.png
   expect_status 1
-  expect_err $'tileview: folder: is a folder\n'
+  if on_windows; then
+    # Windows opens no folder: there it cannot be opened at all (as in the frame).
+    expect_err $'tileview: folder: cannot open the file\n'
+  else
+    expect_err $'tileview: folder: is a folder\n'
+  fi
   expect_absent x.png
   head -c 64 /dev/urandom >s1.bin
   cp s1.bin kept.bin

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # vendrel end to end.
 
 case_worked_example_and_number_texts() {

@@ -1,7 +1,12 @@
+# SPDX-License-Identifier: MIT
 # Runs the demo pipeline (examples/demo.cmake) with every program started
 # through the emulator, then compares the SHA-256 of each file it left with
-# the digests in DIGESTS, made on a little-endian host. With UPDATE=ON the
-# digests are written instead (do that on a native little-endian build only).
+# the digests in DIGESTS, made on a little-endian host. A picture's and a
+# zip's bytes are libpng's and zlib's, which may differ between their builds:
+# a picture is compared by its decoded pixels (NAME.png:pixels, through
+# png_to_ppm), a zip by the names and contents of its entries
+# (NAME.zip:ENTRY). With UPDATE=ON the digests are written instead (do that
+# on a native little-endian build only).
 #   cmake -DPROGRAMS=... -DDEMO=... -DDIGESTS=... -DOUT=... [-DUPDATE=ON] -P demo_digests.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${PROGRAMS})  # EMULATOR, BYTE_ORDER, HOST, PROGRAM_VARIABLES and the program paths
@@ -9,15 +14,40 @@ foreach(program IN LISTS PROGRAM_VARIABLES)
   string(TOUPPER ${program} program)
   set(${program} ${EMULATOR} ${${program}})
 endforeach()
-# A picture's bytes are libpng's and zlib's, not the tools': the ROM files are
-# compared. So are a zip's; neorom's own cases check the set it builds.
-unset(TILEVIEW)
-unset(NEOROM)
 include(${DEMO})
 
-# Every file of the demo folder but the answers the demo itself wrote.
-file(GLOB made RELATIVE ${OUT} ${OUT}/*)
-list(REMOVE_ITEM made answers.txt)
+# Every file of the demo folder but the answers the demo itself wrote, as
+# what is compared: NAME, NAME.png:pixels or NAME.zip:ENTRY. Their digests
+# in digest_<item>.
+set(looks ${OUT}.looks)
+file(REMOVE_RECURSE ${looks})
+file(MAKE_DIRECTORY ${looks})
+file(GLOB files RELATIVE ${OUT} ${OUT}/*)
+list(REMOVE_ITEM files answers.txt)
+set(made "")
+foreach(name IN LISTS files)
+  if(name MATCHES "\\.png$")
+    execute_process(COMMAND ${PNG_TO_PPM} ${OUT}/${name} ${looks}/${name}.ppm RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "png_to_ppm could not decode ${name} (status ${status})")
+    endif()
+    file(SHA256 ${looks}/${name}.ppm digest_${name}:pixels)
+    list(APPEND made ${name}:pixels)
+  elseif(name MATCHES "\\.zip$")
+    file(ARCHIVE_EXTRACT INPUT ${OUT}/${name} DESTINATION ${looks}/${name})
+    file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${looks}/${name} ${looks}/${name}/*)
+    if(NOT entries)
+      message(FATAL_ERROR "${name} holds no entry")
+    endif()
+    foreach(entry IN LISTS entries)
+      file(SHA256 ${looks}/${name}/${entry} digest_${name}:${entry})
+      list(APPEND made ${name}:${entry})
+    endforeach()
+  else()
+    file(SHA256 ${OUT}/${name} digest_${name})
+    list(APPEND made ${name})
+  endif()
+endforeach()
 list(SORT made)
 
 if(UPDATE)
@@ -26,8 +56,7 @@ if(UPDATE)
   endif()
   set(text "")
   foreach(name IN LISTS made)
-    file(SHA256 ${OUT}/${name} digest)
-    string(APPEND text "${digest}  ${name}\n")
+    string(APPEND text "${digest_${name}}  ${name}\n")
   endforeach()
   file(WRITE ${DIGESTS} "${text}")
   message(STATUS "wrote the digests of ${OUT} to ${DIGESTS}")
@@ -44,11 +73,11 @@ foreach(line IN LISTS lines)
   set(want ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   list(APPEND expected ${name})
-  if(NOT EXISTS ${OUT}/${name})
+  if(NOT name IN_LIST made)
     list(APPEND failures "${name}: missing")
     continue()
   endif()
-  file(SHA256 ${OUT}/${name} got)
+  set(got ${digest_${name}})
   if(got STREQUAL want)
     message(STATUS "${name}: identical to the little-endian host (sha256 ${got})")
   else()

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
-# tree: the programs of neo_tool() that are installed (PROGRAMS) start and print their usage as
-# common/tool_messages.hpp has it, pellimar converts a tile, and each manual page
-# in share/man/man1/ quotes every message its program can print.
+# tree: the programs of neo_tool() that are installed (PROGRAMS) are all that
+# bin/ holds, start and print their usage as common/tool_messages.hpp (or
+# their own texts) has it, pellimar converts a tile, each manual page
+# (MAN_DIR/NAME.1.gz, or on Windows MAN_DIR/NAME.txt) quotes every message its
+# program can print and names its sibling pages, and DOC_DIR holds the README
+# and the licence.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
-# CPACK_COMMAND MESSAGES NEOROM_TEXTS EXE_SUFFIX PACKAGE_SUFFIX PROGRAMS TOOL_EMULATOR.
+# CPACK_COMMAND MESSAGES NEOROM_TEXTS TILEVIEW_TEXTS EXE_SUFFIX PACKAGE_SUFFIX
+# PROGRAMS TOOL_EMULATOR MAN_DIR MAN_FORM (roff.gz or text) DOC_DIR
+# LICENSE_NAME SOURCE_DIR.
 set -u
 mode=$1
 
@@ -62,10 +68,16 @@ message() {
   printf '%b' "$text"
 }
 
-# A manual page as plain lines: macro names, quotes and font changes gone.
+# page_source PAGE: the page as installed, uncompressed.
+page_source() {
+  if [ "$MAN_FORM" = roff.gz ]; then gzip -dc "$1"; else cat "$1"; fi
+}
+
+# A manual page as plain lines: macro names, quotes and font changes gone
+# (a page set as text has none of them).
 page_text() {
-  sed -e 's/^\.[A-Z][A-Z]* *//' -e 's/"//g' -e 's/\\f[BIRP]//g' \
-      -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\e/\\/g' -e 's/ *$//' "$1"
+  page_source "$1" | sed -e 's/^\.[A-Z][A-Z]* *//' -e 's/"//g' -e 's/\\f[BIRP]//g' \
+      -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\e/\\/g' -e 's/ *$//'
 }
 
 # has_line PAGE_TEXT_FILE LINE: some line of the page holds LINE, with each
@@ -113,23 +125,44 @@ message_names() {
 }
 
 [ -n "$PROGRAMS" ] || fail "no program is installed"
+if [ "$MAN_FORM" = roff.gz ]; then page_suffix=.1.gz; else page_suffix=.txt; fi
+
+# bin/ holds the programs and nothing else (no test or helper program).
+for file in "$tree"/bin/*; do
+  name=${file##*/}
+  name=${name%"$EXE_SUFFIX"}
+  [[ " $PROGRAMS " == *" $name "* ]] || fail "bin/ holds ${file##*/}, which is not a program of the project"
+done
+# The README and the licence, as in the sources.
+cmp -s "$tree/$DOC_DIR/README.md" "$SOURCE_DIR/README.md" || fail "$DOC_DIR/README.md is missing or differs"
+cmp -s "$tree/$DOC_DIR/$LICENSE_NAME" "$SOURCE_DIR/LICENSE" || fail "$DOC_DIR/$LICENSE_NAME is missing or differs"
+
 for tool in $PROGRAMS; do
   program=$tree/bin/$tool$EXE_SUFFIX
-  page=$tree/share/man/man1/$tool.1
+  page=$tree/$MAN_DIR/$tool$page_suffix
   [ -f "$program" ] || fail "$program is missing"
   [ -n "$EXE_SUFFIX" ] || [ -x "$program" ] || fail "$program is not executable"
   [ -f "$page" ] || fail "$page is missing"
 
-  # neorom has conventional options: its help, on standard output with status 0.
-  if [ "$tool" = neorom ]; then
+  # SEE ALSO names every other program's page.
+  page_text "$page" | sed -n '/^SEE ALSO/,$p' | tr -d ' \n' >"$tool.see"
+  for other in $PROGRAMS; do
+    [ "$other" = "$tool" ] && continue
+    grep -q "$other(1)" "$tool.see" || fail "$page: SEE ALSO does not name $other(1)"
+  done
+
+  # neorom and tileview have conventional options: their help, on standard
+  # output with status 0.
+  if [ "$tool" = neorom ] || [ "$tool" = tileview ]; then
     # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
-    $TOOL_EMULATOR "$program" --help </dev/null >neorom.out.raw 2>neorom.err
+    $TOOL_EMULATOR "$program" --help </dev/null >"$tool.out.raw" 2>"$tool.err"
     status=$?
-    [ $status = 0 ] || fail "neorom --help: status $status"
-    tr -d '\r' <neorom.out.raw >neorom.out
-    message kUsage "$NEOROM_TEXTS" >neorom.usage
-    cmp -s neorom.out neorom.usage || fail "neorom --help printed [$(cat neorom.out)]"
-    grep -q '^neorom verify' "$page" || fail "$page does not show neorom verify"
+    [ $status = 0 ] || fail "$tool --help: status $status"
+    tr -d '\r' <"$tool.out.raw" >"$tool.out"
+    if [ "$tool" = neorom ]; then texts=$NEOROM_TEXTS; shown='neorom verify'; else texts=$TILEVIEW_TEXTS; shown='tileview --sprites'; fi
+    message kUsage "$texts" >"$tool.usage"
+    cmp -s "$tool.out" "$tool.usage" || fail "$tool --help printed [$(cat "$tool.out")]"
+    page_text "$page" | grep -q "^ *$shown" || fail "$page does not show $shown"
     printf '%s: %s and %s\n' "$tool" "${program#"$tree"/}" "${page#"$tree"/}"
     continue
   fi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the unit tests and the fuzzers share: a scratch folder, file
 // contents, random bytes, argument vectors, a console of temporary files and
 // the bit-by-bit reading of the planar tile layout.
