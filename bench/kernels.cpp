@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times every variant of every kernel this machine runs, as the tools run
 // them: the swaps in place on a 1 MiB buffer, the plane conversion from a
 // 1 MiB piece into a 64 MiB image; 64 MiB in all, best of a few passes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "simd.hpp"
 
 namespace neo::simd {

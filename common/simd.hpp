@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector kernels chosen at run time: each kernel comes in variants for the
 // instruction sets it has code for, and the best one the processor offers
 // is used, so one binary runs everywhere. The portable variant is always
