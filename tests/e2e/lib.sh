@@ -85,7 +85,7 @@ times() {
 
 hex_of() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
-expect_status() { [ "$STATUS" = "$1" ] || fail "status $STATUS, expected $1 (stdout: $(cat "$CAPTURE/out"))"; }
+expect_status() { [ "$STATUS" = "$1" ] || fail "status $STATUS, expected $1 (stdout: $(cat "$CAPTURE/out"); stderr: $(cat "$CAPTURE/err" 2>/dev/null))"; }
 
 # expect_out TEXT: standard output exactly (use $'...' for line ends).
 expect_out() {
