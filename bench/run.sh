@@ -7,7 +7,7 @@
 #   bench/run.sh [BUILD_DIR] [RUNS]     (default: build/default, 5 runs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/default}
+build=$(cd "${1:-$here/../build/default}" && pwd)
 runs=${2:-5}
 bin=$(cd "$build/bin" && pwd)
 helpers=$(cd "$build/helpers" && pwd)
