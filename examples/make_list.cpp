@@ -44,22 +44,22 @@ int main(int argc, char** argv) {
       "\t\t<rom name=\"sp-s2.sp1\" merge=\"sp-s2.sp1\" bios=\"euro\" size=\"131072\" crc=\"9036d879\" "
       "sha1=\"4f5ed7105b7128794654ce82b51723e16e389543\" region=\"mainbios\" offset=\"0\"/>\n";
   for (int i = 3; i < argc; ++i) {
-    const std::string spec = argv[i];
-    const auto eq = spec.find('='), at = spec.find('@'), colon = spec.rfind(':');
+    const std::string arg = argv[i];
+    const auto eq = arg.find('='), at = arg.find('@'), colon = arg.rfind(':');
     if (eq == std::string::npos || at == std::string::npos || colon == std::string::npos || at < eq ||
         colon < at) {
-      std::fprintf(stderr, "make_list: not NAME=FILE@REGION:OFFSET: %s\n", spec.c_str());
+      std::fprintf(stderr, "make_list: not NAME=FILE@REGION:OFFSET: %s\n", arg.c_str());
       return 1;
     }
-    const std::string file = spec.substr(eq + 1, at - eq - 1);
+    const std::string file = arg.substr(eq + 1, at - eq - 1);
     neo::rom::Digest d;
     if (!digest_file(file, d)) {
       std::fprintf(stderr, "make_list: cannot read %s\n", file.c_str());
       return 1;
     }
-    xml += "\t\t<rom name=\"" + spec.substr(0, eq) + "\" size=\"" + std::to_string(d.size) + "\" crc=\"" +
+    xml += "\t\t<rom name=\"" + arg.substr(0, eq) + "\" size=\"" + std::to_string(d.size) + "\" crc=\"" +
            neo::rom::crc_text(d.crc) + "\" sha1=\"" + neo::rom::sha1_text(d.sha1) + "\" region=\"" +
-           spec.substr(at + 1, colon - at - 1) + "\" offset=\"" + spec.substr(colon + 1) + "\"/>\n";
+           arg.substr(at + 1, colon - at - 1) + "\" offset=\"" + arg.substr(colon + 1) + "\"/>\n";
   }
   xml += "\t</machine>\n</mame>\n";
   std::FILE* out = std::fopen(argv[2], "wb");

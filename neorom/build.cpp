@@ -25,10 +25,10 @@ struct Found {
   Cut cut;
 };
 
-std::string slip_text(Slip slip, const SourceSpec& spec) {
+std::string slip_text(Slip slip, const SourceOption& option) {
   switch (slip) {
     case Slip::nibbles: return txt::kMendedNibbles;
-    case Slip::words: return fill(txt::kMendedSwapped, {spec.path});
+    case Slip::words: return fill(txt::kMendedSwapped, {option.path});
     case Slip::nibbles_words: return txt::kMendedNibblesSwapped;
     case Slip::none: break;
   }
@@ -36,8 +36,8 @@ std::string slip_text(Slip slip, const SourceSpec& spec) {
 }
 
 // The short form of a slip, after an offset.
-std::string slip_tail(Slip slip, const SourceSpec& spec) {
-  const std::string text = slip_text(slip, spec);
+std::string slip_tail(Slip slip, const SourceOption& option) {
+  const std::string text = slip_text(slip, option);
   const std::string mended = "mended: ";
   return text.rfind(mended, 0) == 0 ? text.substr(mended.size()) : text;
 }
@@ -61,7 +61,7 @@ class Builder {
         continue;
       }
       const auto source = std::find_if(request_.sources.begin(), request_.sources.end(),
-                                       [&](const SourceSpec& s) { return region_matches(rom.region, s.region); });
+                                       [&](const SourceOption& s) { return region_matches(rom.region, s.region); });
       if (source == request_.sources.end()) {
         verdicts_[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
         continue;
@@ -184,16 +184,16 @@ class Builder {
         source.set_slip(slip);
         const bool hit = candidate(rom, source, cut);
         source.set_slip(Slip::none);
-        if (hit) return keep(i, source, {slip, cut}, slip_text(slip, source.spec()));
+        if (hit) return keep(i, source, {slip, cut}, slip_text(slip, source.option()));
       }
     }
     // The right bytes elsewhere in the same file.
     if (const auto found = search(rom, source, cut.first)) {
       const std::string reason =
           found->slip == Slip::none
-              ? fill(txt::kMendedOffset, {hex(found->cut.first), source.spec().path, hex(cut.first)})
-              : fill(txt::kMendedOffsetSlip, {hex(found->cut.first), source.spec().path,
-                                                   hex(cut.first), slip_tail(found->slip, source.spec())});
+              ? fill(txt::kMendedOffset, {hex(found->cut.first), source.option().path, hex(cut.first)})
+              : fill(txt::kMendedOffsetSlip, {hex(found->cut.first), source.option().path,
+                                                   hex(cut.first), slip_tail(found->slip, source.option())});
       return keep(i, source, *found, reason);
     }
     source.set_slip(Slip::none);
@@ -205,7 +205,7 @@ class Builder {
     }
     const std::uint64_t end = cut.size == 0 ? cut.first : cut.first + source.stride() * (cut.size - 1) + 1;
     verdicts_[i] = {Word::unbuilt, std::nullopt,
-                    fill(txt::kWhyTooShort, {source.spec().path, hex(end), hex(source.size())})};
+                    fill(txt::kWhyTooShort, {source.option().path, hex(end), hex(source.size())})};
   }
 
   bool build_searched(std::size_t i, Source& source) {
@@ -213,7 +213,7 @@ class Builder {
     const auto found = search(rom, source, std::nullopt);
     source.set_slip(Slip::none);
     if (!found) return false;
-    keep(i, source, *found, slip_text(found->slip, source.spec()));
+    keep(i, source, *found, slip_text(found->slip, source.option()));
     return true;
   }
 
@@ -228,7 +228,7 @@ class Builder {
 // The list and the sources must survive the run: no ROM may be written over one.
 void refuse_sources_as_output(const BuildRequest& request, const Game& game, const Output& out) {
   std::vector<std::string> inputs{request.list};
-  for (const SourceSpec& s : request.sources) inputs.push_back(s.path);
+  for (const SourceOption& s : request.sources) inputs.push_back(s.path);
   auto check = [&](const fs::path& target) {
     std::error_code ec;
     for (const std::string& input : inputs) {
@@ -245,7 +245,7 @@ void refuse_sources_as_output(const BuildRequest& request, const Game& game, con
 
 int build(const BuildRequest& request, const Console& con) {
   const Game game = read_rom_list(request.list, request.game);
-  for (const SourceSpec& s : request.sources) check_readable(s.path);
+  for (const SourceOption& s : request.sources) check_readable(s.path);
   Output out(request.out);
   refuse_sources_as_output(request, game, out);
   const std::vector<Verdict> verdicts = Builder(request, game, out).run();

@@ -38,13 +38,13 @@ struct Parsed {
   std::vector<std::string> positional;
   std::optional<std::string> game;
   std::optional<std::string> out;
-  std::vector<SourceSpec> sources;
+  std::vector<SourceOption> sources;
   std::vector<std::string> build_options;  // seen, for a verify that got them
 };
 
 void add_source(Parsed& p, const std::string& option, const std::string& region,
                 const std::string& path, SourceKind kind) {
-  for (const SourceSpec& s : p.sources)
+  for (const SourceOption& s : p.sources)
     if (s.region == region) throw UsageError(fill(txt::kTwice, {option}));
   p.sources.push_back({region, path, kind});
   p.build_options.push_back(option);

@@ -14,7 +14,7 @@ namespace neo::rom {
 struct BuildRequest {
   std::string list;
   std::optional<std::string> game;
-  std::vector<SourceSpec> sources;
+  std::vector<SourceOption> sources;
   std::string out;
 };
 

@@ -62,23 +62,23 @@ bool region_matches(const std::string& listed, const std::string& given) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
-Source::Source(const SourceSpec& spec) : spec_(spec) {
-  File file = open_source(spec.path);
+Source::Source(const SourceOption& option) : option_(option) {
+  File file = open_source(option.path);
   const auto length = platform::measure(file.get());
-  if (!length) throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "not a regular file"}));
-  if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
+  if (!length) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "not a regular file"}));
+  if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
   const auto bytes = static_cast<std::size_t>(*length);
   auto read = [&](std::uint8_t* to, std::size_t n) {
     if (read_up_to(file.get(), to, n) != n || std::ferror(file.get()))
-      throw SourceError(fill(txt::kSourceUnreadable, {spec.path, "read error"}));
+      throw SourceError(fill(txt::kSourceUnreadable, {option.path, "read error"}));
   };
   auto buffer = [&](std::size_t n) {
     auto b = std::make_unique<platform::ZeroedBuffer>(n);
-    if (!b->ok()) throw SourceError(fill(txt::kSourceTooLarge, {spec.path}));
+    if (!b->ok()) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
     return b;
   };
 
-  if (spec.kind == SourceKind::sprites) {
+  if (option.kind == SourceKind::sprites) {
     // As galdrun then pellimar, whole 4-byte groups, a piece at a time
     // while it is in the cache, into the image split by parity.
     size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
@@ -98,7 +98,7 @@ Source::Source(const SourceSpec& spec) : spec_(spec) {
   raw_ = buffer(bytes);
   read(raw_->data(), bytes);
   std::uint8_t* data = raw_->data();
-  if (spec.kind == SourceKind::fix) {
+  if (option.kind == SourceKind::fix) {
     const std::size_t tiles = bytes / swaps::kFixTileBytes;
     size_ = tiles * swaps::kFixTileBytes;
     fix_view_.resize(static_cast<std::size_t>(size_));
@@ -116,14 +116,14 @@ bool Source::fits(const Cut& cut) const {
 }
 
 std::vector<Slip> Source::slips() const {
-  if (spec_.kind == SourceKind::sprites)
+  if (option_.kind == SourceKind::sprites)
     return {Slip::none, Slip::nibbles, Slip::words, Slip::nibbles_words};
   return {Slip::none, Slip::words};
 }
 
 void Source::toggle(Slip part) {
   const auto n = static_cast<std::size_t>(size_);
-  switch (spec_.kind) {
+  switch (option_.kind) {
     case SourceKind::sprites:
       for (auto* half : {even_.get(), odd_.get()}) {
         if (part == Slip::nibbles) reverse_bits(half->data(), half->size());
@@ -149,7 +149,7 @@ void Source::set_slip(Slip slip) {
 void Source::extract(const Cut& cut,
                      const std::function<void(const std::uint8_t*, std::size_t)>& sink) const {
   // A C ROM's bytes are one run of one parity's share of the image.
-  const std::uint8_t* run = spec_.kind != SourceKind::sprites ? view_ + cut.first
+  const std::uint8_t* run = option_.kind != SourceKind::sprites ? view_ + cut.first
                             : cut.first % 2 == 0             ? even_->data() + cut.first / 2
                                                              : odd_->data() + cut.first / 2;
   for (std::uint64_t done = 0; done < cut.size;) {

@@ -19,7 +19,8 @@ enum class SourceKind { sprites, fix, plain };
 // The slips a source may carry; each can be undone on the loaded bytes.
 enum class Slip { none, nibbles, words, nibbles_words };
 
-struct SourceSpec {
+// A source as the command line gives it.
+struct SourceOption {
   std::string region;  // as given: sprites, fixed, maincpu, or a --region name
   std::string path;
   SourceKind kind = SourceKind::plain;
@@ -40,15 +41,15 @@ struct Cut {
 class Source {
  public:
   // Loads and transforms the file. Throws SourceError.
-  explicit Source(const SourceSpec& spec);
+  explicit Source(const SourceOption& option);
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  const SourceSpec& spec() const { return spec_; }
+  const SourceOption& option() const { return option_; }
   // The length of the view: the image, the S ROM order or the file.
   std::uint64_t size() const { return size_; }
   // C ROMs take every second image byte; everything else is a plain range.
-  unsigned stride() const { return spec_.kind == SourceKind::sprites ? 2 : 1; }
+  unsigned stride() const { return option_.kind == SourceKind::sprites ? 2 : 1; }
 
   // Every cut of `size` bytes that lies wholly inside the view.
   bool fits(const Cut& cut) const;
@@ -67,7 +68,7 @@ class Source {
  private:
   void toggle(Slip slip);
 
-  SourceSpec spec_;
+  SourceOption option_;
   std::unique_ptr<platform::ZeroedBuffer> raw_;
   std::vector<std::uint8_t> fix_view_;
   std::uint8_t* view_ = nullptr;  // the view of a fix or plain source
