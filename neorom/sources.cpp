@@ -85,12 +85,13 @@ Source::Source(const SourceOption& option) : option_(option) {
     const auto image = static_cast<std::size_t>(size_);
     even_ = buffer((image + 1) / 2);
     odd_ = buffer(image / 2);
-    std::vector<std::uint8_t> chunk(kChunk);
+    // Page-aligned: the kernel copies into it fastest.
+    const auto chunk = buffer(kChunk);
     for (std::size_t at = 0; at < image;) {
       const std::size_t n = std::min(kChunk, image - at);
-      read(chunk.data(), n);
-      swaps::reverse_nibbles(chunk.data(), chunk.data(), n / swaps::kGroupBytes);
-      sprites::to_planar_split(chunk.data(), n, even_->data() + at / 2, odd_->data() + at / 2);
+      read(chunk->data(), n);
+      swaps::reverse_nibbles(chunk->data(), chunk->data(), n / swaps::kGroupBytes);
+      sprites::to_planar_split(chunk->data(), n, even_->data() + at / 2, odd_->data() + at / 2);
       at += n;
     }
     return;
