@@ -18,4 +18,16 @@ std::string hex8(std::uint32_t value) {
   return text;
 }
 
+std::string decimal(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%" PRIu64, value);
+  return text;
+}
+
+std::string hex(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%" PRIX64, value);
+  return text;
+}
+
 }  // namespace neo

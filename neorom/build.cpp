@@ -9,7 +9,7 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "output.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 
 namespace neo::rom {
 

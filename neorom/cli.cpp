@@ -12,7 +12,7 @@
 #include "neorom_texts.hpp"
 #include "output.hpp"
 #include "store.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 
 #ifndef NEOROM_VERSION
 #define NEOROM_VERSION "0"

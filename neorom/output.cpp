@@ -11,7 +11,7 @@
 
 #include "console.hpp"
 #include "neorom_texts.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 
 #if defined(_WIN32)
 #include <process.h>

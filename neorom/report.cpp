@@ -3,7 +3,7 @@
 
 #include "console.hpp"
 #include "neorom_texts.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 
 namespace neo::rom {
 

@@ -13,7 +13,7 @@
 #include "slips.hpp"
 #include "streams.hpp"
 #include "swaps.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::rom {

@@ -7,7 +7,7 @@
 #include "neorom_texts.hpp"
 #include "slips.hpp"
 #include "store.hpp"
-#include "text.hpp"
+#include "printed.hpp"
 
 namespace neo::rom {
 

@@ -2,7 +2,6 @@
 #include "tileview.hpp"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "hex_number.hpp"
 #include "platform.hpp"
 #include "png_writer.hpp"
+#include "printed.hpp"
 #include "sheet.hpp"
 #include "streams.hpp"
 #include "tileview_messages.hpp"
@@ -17,18 +17,6 @@
 
 namespace neo::tileview {
 namespace {
-
-std::string hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%" PRIX64, value);
-  return text;
-}
-
-std::string decimal(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%" PRIu64, value);
-  return text;
-}
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
