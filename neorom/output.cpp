@@ -12,6 +12,7 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "printed.hpp"
+#include "zip_archive.hpp"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -127,15 +128,9 @@ void Output::commit() {
 
 void Output::write_zip() {
   const std::string part = path_ + run_tag() + ".part";
-  int code = 0;
-  zip_t* archive = zip_open(part.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (archive == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw OutputError(fill(txt::kZipError, {path_, why}));
-  }
+  std::string why;
+  zip_t* archive = open_zip(part, ZIP_CREATE | ZIP_TRUNCATE, why);
+  if (archive == nullptr) throw OutputError(fill(txt::kZipError, {path_, why}));
   auto give_up = [&](const std::string& why) {
     zip_discard(archive);
     std::error_code ec;

@@ -12,6 +12,7 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "printed.hpp"
+#include "zip_archive.hpp"
 
 namespace neo::rom {
 
@@ -56,15 +57,9 @@ class FolderStore : public RomStore {
 class ZipStore : public RomStore {
  public:
   explicit ZipStore(const std::string& path) {
-    int code = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (archive_ == nullptr) {
-      zip_error_t error;
-      zip_error_init_with_code(&error, code);
-      const std::string why = zip_error_strerror(&error);
-      zip_error_fini(&error);
-      throw StoreError(fill(txt::kPathUnreadable, {path, why}));
-    }
+    std::string why;
+    archive_ = open_zip(path, ZIP_RDONLY, why);
+    if (archive_ == nullptr) throw StoreError(fill(txt::kPathUnreadable, {path, why}));
   }
   ~ZipStore() override { zip_discard(archive_); }
 
