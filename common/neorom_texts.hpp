@@ -54,7 +54,6 @@ inline constexpr const char* kListKind = "%s is neither a MAME -listxml list nor
 inline constexpr const char* kListEntity =
     "%s:%s: entity declarations are not accepted in a ROM list";
 inline constexpr const char* kListBadNumber = "%s:%s: ROM %s has a bad %s '%s'";
-inline constexpr const char* kListBadChecksum = "%s:%s: ROM %s has a bad %s '%s'";
 inline constexpr const char* kListNoName = "%s:%s: a %s without a name";
 inline constexpr const char* kListTooMany = "%s:%s: machine %s lists more than %s ROMs";
 inline constexpr const char* kListUnsafeName =

@@ -57,7 +57,6 @@ class Source {
   std::vector<Slip> slips() const;
   // Puts the view in the state it would have if the file carried `slip`.
   void set_slip(Slip slip);
-  Slip slip() const { return slip_; }
 
   // Hands the cut's bytes to `sink` in pieces.
   void extract(const Cut& cut,
