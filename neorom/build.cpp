@@ -97,20 +97,17 @@ class Builder {
   }
 
   Digest write(const RomEntry& rom, const Source& source, const Cut& cut) {
-    Hasher hasher;
     out_.begin(rom.name);
-    source.extract(cut, [&](const std::uint8_t* data, std::size_t n) {
-      hasher.update(data, n);
-      out_.write(data, n);
-    });
+    const auto run = source.bytes(cut);
+    const Digest d = digest_of(run.data(), run.size(),
+                               [&](const std::uint8_t* data, std::size_t n) { out_.write(data, n); });
     out_.end();
-    return hasher.finish();
+    return d;
   }
 
   static Digest digest(const Source& source, const Cut& cut) {
-    Hasher hasher;
-    source.extract(cut, [&](const std::uint8_t* data, std::size_t n) { hasher.update(data, n); });
-    return hasher.finish();
+    const auto run = source.bytes(cut);
+    return digest_of(run.data(), run.size());
   }
 
   // A candidate is looked at by its CRC32 first, and only a CRC32 match

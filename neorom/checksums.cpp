@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace neo::rom {
 namespace {
@@ -46,12 +49,26 @@ std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t
   return crc;
 }
 
-Hasher::Hasher() {
+namespace {
+
+gcry_md_hd_t open_sha1() {
   init_gcrypt();
   gcry_md_hd_t handle = nullptr;
   if (gcry_md_open(&handle, GCRY_MD_SHA1, 0) != 0) throw std::bad_alloc();
-  sha_ = handle;
+  return handle;
 }
+
+void read_sha1(gcry_md_hd_t handle, Sha1& sha1) {
+  std::memcpy(sha1.data(), gcry_md_read(handle, GCRY_MD_SHA1), sha1.size());
+}
+
+// Below this a second thread costs more than it saves.
+constexpr std::size_t kSecondThreadFrom = std::size_t{1} << 20;
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+}  // namespace
+
+Hasher::Hasher() : sha_(open_sha1()) {}
 
 Hasher::~Hasher() { gcry_md_close(static_cast<gcry_md_hd_t>(sha_)); }
 
@@ -65,15 +82,37 @@ Digest Hasher::finish() {
   Digest digest;
   digest.size = size_;
   digest.crc = crc_;
-  const unsigned char* sha = gcry_md_read(static_cast<gcry_md_hd_t>(sha_), GCRY_MD_SHA1);
-  std::memcpy(digest.sha1.data(), sha, digest.sha1.size());
+  read_sha1(static_cast<gcry_md_hd_t>(sha_), digest.sha1);
   return digest;
 }
 
-Digest digest_of(const std::uint8_t* data, std::size_t size) {
-  Hasher hasher;
-  hasher.update(data, size);
-  return hasher.finish();
+Digest digest_of(const std::uint8_t* data, std::size_t size, const PieceSink& each) {
+  const std::unique_ptr<gcry_md_handle, void (*)(gcry_md_hd_t)> sha(open_sha1(), gcry_md_close);
+  Digest digest;
+  digest.size = size;
+  std::jthread crc_lane;  // declared after `digest`: joined before it goes
+  if (size >= kSecondThreadFrom) {
+    try {
+      crc_lane = std::jthread([&digest, data, size] { digest.crc = crc32_of(data, size); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does all three passes.
+    }
+  }
+  const bool crc_here = !crc_lane.joinable();
+  std::uint32_t crc = 0;
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t n = std::min(kPiece, size - at);
+    if (each) each(data + at, n);
+    gcry_md_write(sha.get(), data + at, n);
+    if (crc_here) crc = crc32_of(data + at, n, crc);
+    at += n;
+  }
+  if (crc_here)
+    digest.crc = crc;
+  else
+    crc_lane.join();
+  read_sha1(sha.get(), digest.sha1);
+  return digest;
 }
 
 std::string crc_text(std::uint32_t crc) {

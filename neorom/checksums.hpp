@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,13 @@ class Hasher {
 // The CRC32 alone, for the quick first look at a candidate.
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
-// Both checksums of a block in memory.
-Digest digest_of(const std::uint8_t* data, std::size_t size);
+// Each piece of a block, in order, while it is in the cache.
+using PieceSink = std::function<void(const std::uint8_t*, std::size_t)>;
+
+// Both checksums of a block in memory. A large block takes its CRC32 on a
+// second thread while this one takes the SHA-1 and hands every piece to
+// `each` (a writer), so a second core hides one of the three passes.
+Digest digest_of(const std::uint8_t* data, std::size_t size, const PieceSink& each = {});
 
 // "0badf00d": eight lower-case hexadecimal digits.
 std::string crc_text(std::uint32_t crc);

@@ -29,18 +29,27 @@ TEST(Checksums, KnownVectors) {
   }
 }
 
+// Small blocks take one thread, large ones two: both must agree with the
+// checksums fed piece by piece, and hand every byte on in order.
 TEST(Checksums, PiecesGiveTheDigestOfTheWhole) {
-  std::string data;
-  for (int i = 0; i < 5000; ++i) data.push_back(static_cast<char>(i * 7 + i / 13));
-  const Digest whole = digest_of(bytes(data), data.size());
-  Hasher hasher;
-  for (std::size_t at = 0, n = 1; at < data.size(); at += n, n = n * 3 % 1021 + 1)
-    hasher.update(bytes(data) + at, std::min(n, data.size() - at));
-  const Digest pieces = hasher.finish();
-  EXPECT_EQ(pieces.crc, whole.crc);
-  EXPECT_EQ(pieces.sha1, whole.sha1);
-  EXPECT_EQ(pieces.size, whole.size);
-  EXPECT_EQ(crc32_of(bytes(data), data.size()), whole.crc);
+  for (const std::size_t length : {std::size_t{5000}, (std::size_t{3} << 20) + 5}) {
+    std::string data;
+    for (std::size_t i = 0; i < length; ++i) data.push_back(static_cast<char>(i * 7 + i / 13));
+    std::string handed;
+    const Digest whole = digest_of(bytes(data), data.size(), [&](const std::uint8_t* p, std::size_t n) {
+      handed.append(reinterpret_cast<const char*>(p), n);
+    });
+    EXPECT_EQ(handed, data);
+    Hasher hasher;
+    for (std::size_t at = 0, n = 1; at < data.size(); at += n, n = n * 3 % 100003 + 1)
+      hasher.update(bytes(data) + at, std::min(n, data.size() - at));
+    const Digest pieces = hasher.finish();
+    EXPECT_EQ(pieces.crc, whole.crc) << length;
+    EXPECT_EQ(pieces.sha1, whole.sha1) << length;
+    EXPECT_EQ(pieces.size, whole.size) << length;
+    EXPECT_EQ(crc32_of(bytes(data), data.size()), whole.crc) << length;
+    EXPECT_EQ(digest_of(bytes(data), data.size()).sha1, whole.sha1) << length;
+  }
 }
 
 TEST(Checksums, ParsersTakeExactlyTheDigitsOfTheList) {

@@ -147,23 +147,17 @@ void Source::set_slip(Slip slip) {
   slip_ = slip;
 }
 
-void Source::extract(const Cut& cut,
-                     const std::function<void(const std::uint8_t*, std::size_t)>& sink) const {
+std::span<const std::uint8_t> Source::bytes(const Cut& cut) const {
   // A C ROM's bytes are one run of one parity's share of the image.
   const std::uint8_t* run = option_.kind != SourceKind::sprites ? view_ + cut.first
                             : cut.first % 2 == 0             ? even_->data() + cut.first / 2
                                                              : odd_->data() + cut.first / 2;
-  for (std::uint64_t done = 0; done < cut.size;) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, cut.size - done));
-    sink(run + done, n);
-    done += n;
-  }
+  return {run, static_cast<std::size_t>(cut.size)};
 }
 
 std::uint32_t Source::crc_of(const Cut& cut) const {
-  std::uint32_t crc = 0;
-  extract(cut, [&](const std::uint8_t* data, std::size_t n) { crc = crc32_of(data, n, crc); });
-  return crc;
+  const auto run = bytes(cut);
+  return crc32_of(run.data(), run.size());
 }
 
 }  // namespace neo::rom

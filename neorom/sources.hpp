@@ -4,8 +4,8 @@
 // the file itself for the rest. The transforms are the four tools' own.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,9 +58,8 @@ class Source {
   // Puts the view in the state it would have if the file carried `slip`.
   void set_slip(Slip slip);
 
-  // Hands the cut's bytes to `sink` in pieces.
-  void extract(const Cut& cut,
-               const std::function<void(const std::uint8_t*, std::size_t)>& sink) const;
+  // The cut's bytes, in place: a cut of a view is one run in memory.
+  std::span<const std::uint8_t> bytes(const Cut& cut) const;
   // The CRC32 of a cut alone: cheap enough to try every candidate offset.
   std::uint32_t crc_of(const Cut& cut) const;
 

@@ -23,9 +23,8 @@ class SourceFiles : public ::testing::Test {
   }
 
   static Bytes cut_of(const Source& s, const Cut& cut) {
-    Bytes out;
-    s.extract(cut, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
-    return out;
+    const auto run = s.bytes(cut);
+    return Bytes(run.begin(), run.end());
   }
 
   // The whole view as the cuts give it: a sprite image from its two parities.
