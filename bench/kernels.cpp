@@ -3,13 +3,17 @@
 // them: the swaps in place on a 1 MiB buffer, the plane conversion from a
 // 1 MiB piece into a 64 MiB image; 64 MiB in all, best of a few passes.
 // Prints GB/s beside the figure each should reach on AVX2, so a slower
-// kernel shows here, apart from the I/O.
+// kernel shows here, apart from the I/O. Last, the first touch of fresh
+// memory, which pellimar and neorom pay for the image they hold: where the
+// host backs memory lazily (a virtual machine), it can cost more than the
+// copy of the whole file.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <span>
 #include <vector>
 
+#include "platform.hpp"
 #include "simd.hpp"
 #include "swaps.hpp"
 #include "tile_planes.hpp"
@@ -67,5 +71,20 @@ int main() {
       fn(piece.data(), kPiece / neo::sprites::kTileBytes, image.data() + at / 2, image.data() + kBytes / 2 + at / 2);
     });
   });
+  // A new buffer each pass, as each run of a tool has; one write a page.
+  // Its cost varies from run to run where the host backs memory lazily,
+  // so the spread is shown, not only the best.
+  std::vector<double> touch_ms;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const auto t0 = std::chrono::steady_clock::now();
+    neo::platform::ZeroedBuffer fresh(kBytes);
+    if (!fresh.ok()) break;
+    for (std::size_t at = 0; at < kBytes; at += 4096) fresh.data()[at] = 1;
+    touch_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(touch_ms.begin(), touch_ms.end());
+  if (!touch_ms.empty())
+    std::printf("memory first touch of 64 MiB   %6.1f ms best, %6.1f ms worst of %zu\n", touch_ms.front(),
+                touch_ms.back(), touch_ms.size());
   return 0;
 }
