@@ -27,6 +27,12 @@ bool same_file(std::FILE* stream, const char* path);
 // Positions a stream at a byte offset from the start, past 2 GiB as well.
 bool seek(std::FILE* stream, std::uint64_t offset);
 
+// Reads exactly `size` bytes from byte `offset` of the file open in
+// `stream`, at that position alone: threads may read one file at once.
+// False at an error or the file's end. Leaves the stream's own position
+// and buffer alone, so the stream is not read through stdio meanwhile.
+bool read_at(std::FILE* stream, std::uint64_t offset, void* to, std::size_t size);
+
 // The length of a seekable file, measured by a seek to its end; the
 // position is put back to the start. Empty when the stream cannot seek.
 std::optional<std::uint64_t> measure(std::FILE* stream);

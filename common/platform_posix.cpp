@@ -41,6 +41,20 @@ bool seek(std::FILE* stream, std::uint64_t offset) {
   return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+bool read_at(std::FILE* stream, std::uint64_t offset, void* to, std::size_t size) {
+  auto* at = static_cast<unsigned char*>(to);
+  while (size > 0) {
+    const ssize_t n = pread(fileno(stream), at, std::min<std::size_t>(size, std::size_t{1} << 30),
+                            static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    offset += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 std::optional<std::uint64_t> measure(std::FILE* stream) {
   if (fseeko(stream, 0, SEEK_END) != 0) return std::nullopt;
   const off_t end = ftello(stream);

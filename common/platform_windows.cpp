@@ -49,6 +49,24 @@ bool seek(std::FILE* stream, std::uint64_t offset) {
   return _fseeki64(stream, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
 
+bool read_at(std::FILE* stream, std::uint64_t offset, void* to, std::size_t size) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  auto* at = static_cast<unsigned char*>(to);
+  while (size > 0) {
+    // The offset in the OVERLAPPED makes the read positional on any handle.
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    const auto want = static_cast<DWORD>(size < (std::size_t{1} << 30) ? size : std::size_t{1} << 30);
+    if (!ReadFile(handle, at, want, &got, &where) || got == 0) return false;
+    at += got;
+    offset += got;
+    size -= got;
+  }
+  return true;
+}
+
 std::optional<std::uint64_t> measure(std::FILE* stream) {
   // A pipe or console cannot be measured, whatever the C library says of a seek on it.
   if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) != FILE_TYPE_DISK)

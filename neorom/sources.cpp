@@ -14,6 +14,7 @@
 #include "streams.hpp"
 #include "swaps.hpp"
 #include "printed.hpp"
+#include "read_pieces.hpp"
 #include "tile_planes.hpp"
 
 namespace neo::rom {
@@ -85,15 +86,14 @@ Source::Source(const SourceOption& option) : option_(option) {
     const auto image = static_cast<std::size_t>(size_);
     even_ = buffer((image + 1) / 2);
     odd_ = buffer(image / 2);
-    // Page-aligned: the kernel copies into it fastest.
-    const auto chunk = buffer(kChunk);
-    for (std::size_t at = 0; at < image;) {
-      const std::size_t n = std::min(kChunk, image - at);
-      read(chunk->data(), n);
-      swaps::reverse_nibbles(chunk->data(), chunk->data(), n / swaps::kGroupBytes);
-      sprites::to_planar_split(chunk->data(), n, even_->data() + at / 2, odd_->data() + at / 2);
-      at += n;
-    }
+    const ReadPieces loaded =
+        read_pieces(file.get(), image, kChunk, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
+          swaps::reverse_nibbles(piece, piece, n / swaps::kGroupBytes);
+          sprites::to_planar_split(piece, n, even_->data() + at / 2, odd_->data() + at / 2);
+        });
+    if (loaded == ReadPieces::no_memory) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
+    if (loaded == ReadPieces::read_error)
+      throw SourceError(fill(txt::kSourceUnreadable, {option.path, "read error"}));
     return;
   }
   raw_ = buffer(bytes);

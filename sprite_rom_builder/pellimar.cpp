@@ -10,6 +10,7 @@
 #include "hex_number.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
+#include "read_pieces.hpp"
 #include "split.hpp"
 #include "streams.hpp"
 #include "tile_planes.hpp"
@@ -41,16 +42,15 @@ class Run {
     // `length` reads as zero. All is had before any split file is opened.
     platform::ZeroedBuffer even(std::size_t{length_} / 2 + 1);
     platform::ZeroedBuffer odd((std::size_t{length_} + 1) / 2);
-    platform::ZeroedBuffer chunk(kChunk);
-    if (!even.ok() || !odd.ok() || !chunk.ok()) return fail(msg::kNoMemory, tile_name_);
-    // Each piece, a whole number of tiles, is converted while it is still in the cache.
-    for (std::size_t at = 0; at < length_;) {
-      const std::size_t want = std::min<std::size_t>(kChunk, length_ - at);
-      if (read_up_to(tiles_.stream(), chunk.data(), want) != want || std::ferror(tiles_.stream()))
-        return fail(msg::kReadError, tile_name_);
-      sprites::to_planar_split(chunk.data(), want, even.data() + at / 2, odd.data() + at / 2);
-      at += want;
-    }
+    if (!even.ok() || !odd.ok()) return fail(msg::kNoMemory, tile_name_);
+    // Each piece, a whole number of tiles, is converted while it is still
+    // in the cache, into its own place in the image.
+    const ReadPieces loaded = read_pieces(
+        tiles_.stream(), length_, kChunk, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
+          sprites::to_planar_split(piece, n, even.data() + at / 2, odd.data() + at / 2);
+        });
+    if (loaded == ReadPieces::no_memory) return fail(msg::kNoMemory, tile_name_);
+    if (loaded == ReadPieces::read_error) return fail(msg::kReadError, tile_name_);
     image_[0] = even.data();
     image_[1] = odd.data();
 
