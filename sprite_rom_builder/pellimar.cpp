@@ -12,7 +12,6 @@
 #include "printed.hpp"
 #include "read_pieces.hpp"
 #include "split.hpp"
-#include "streams.hpp"
 #include "tile_planes.hpp"
 #include "tokens.hpp"
 #include "tool_frame.hpp"
