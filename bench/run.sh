@@ -4,11 +4,11 @@
 # alternating runs, and reports the ratio of the medians and the tool's peak
 # memory (resident set, from /usr/bin/time).
 #
-#   bench/run.sh [BUILD_DIR] [RUNS]     (default: build/default, 5 runs)
+#   bench/run.sh [BUILD_DIR] [RUNS]     (default: build/default, 11 runs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build/default}" && pwd)
-runs=${2:-5}
+runs=${2:-11}
 bin=$(cd "$build/bin" && pwd)
 helpers=$(cd "$build/helpers" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/neo-bench.XXXXXX")
