@@ -118,6 +118,31 @@ bool create_output(OutputFile& out, const Console& con, const char* name, const 
   return false;
 }
 
+std::unique_ptr<platform::ZeroedBuffer> open_block_files(const Console& con, int argc, char** argv,
+                                                         int needed_argc, const UsageText& usage,
+                                                         InputFile& in, OutputFile& out,
+                                                         std::size_t buffer_bytes) {
+  if (argc <= 1) {
+    print_usage(con, usage);
+    return nullptr;
+  }
+  if (!open_input(in, con, argv[1])) return nullptr;
+  if (argc < needed_argc) {
+    print_usage(con, usage);
+    return nullptr;
+  }
+  auto buffer = std::make_unique<platform::ZeroedBuffer>(buffer_bytes);
+  if (!buffer->ok()) {
+    say(con, msg::kNoBuffer, {argv[2]});
+    return nullptr;
+  }
+  if (!create_output(out, con, argv[2], in, msg::kIsInputFile)) return nullptr;
+  out.unbuffered();  // block tools write whole blocks
+  say(con, msg::kInputLine, {argv[1]});
+  say(con, msg::kOutputLine, {argv[2]});
+  return buffer;
+}
+
 int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&)) {
   platform::ready_process();
   const int status = run(argc, argv, standard_console());

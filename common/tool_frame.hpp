@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 
 #include "console.hpp"
+#include "platform.hpp"
 
 namespace neo {
 
@@ -98,6 +100,18 @@ bool open_input(InputFile& in, const Console& con, const char* name);
 // `is_input_message` is the refusal for an output that is the input.
 bool create_output(OutputFile& out, const Console& con, const char* name, const InputFile& in,
                    const char* is_input_message);
+
+// The opening galdrun, ostrim and vendrel share, in the order their
+// messages have always come: the usage text for no argument; the input
+// looked for before too few arguments (under `needed_argc`) are noticed;
+// the block buffer had before the output (argument 2) is created, so a lack
+// of memory leaves an existing output as it was; then the input and output
+// lines. Returns the buffer, or null once the reason is printed: the run
+// then ends with 1.
+std::unique_ptr<platform::ZeroedBuffer> open_block_files(const Console& con, int argc, char** argv,
+                                                         int needed_argc, const UsageText& usage,
+                                                         InputFile& in, OutputFile& out,
+                                                         std::size_t buffer_bytes);
 
 // A program's `main`: readies the process, runs the program on the standard
 // console and returns its status. A run that could not print to its

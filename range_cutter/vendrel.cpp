@@ -33,29 +33,10 @@ bool skip_to(std::FILE* in, std::uint64_t offset, std::uint8_t* buffer) {
 }  // namespace
 
 int run(int argc, char** argv, const Console& con) {
-  if (argc <= 1) {
-    print_usage(con, kUsage);
-    return 1;
-  }
-  // The input is looked for before a missing argument is noticed.
   InputFile in;
-  if (!open_input(in, con, argv[1])) return 1;
-  if (argc < 5) {
-    print_usage(con, kUsage);
-    return 1;
-  }
-  // Obtained before the output is created: a lack of memory leaves an
-  // existing output as it was.
-  platform::ZeroedBuffer buffer(kBufferBytes);
-  if (!buffer.ok()) {
-    say(con, msg::kNoBuffer, {argv[2]});
-    return 1;
-  }
   OutputFile out;
-  if (!create_output(out, con, argv[2], in, msg::kIsInputFile)) return 1;
-  out.unbuffered();  // it writes whole blocks
-  say(con, msg::kInputLine, {argv[1]});
-  say(con, msg::kOutputLine, {argv[2]});
+  const auto buffer = open_block_files(con, argc, argv, 5, kUsage, in, out, kBufferBytes);
+  if (!buffer) return 1;
 
   const std::uint32_t start = read_hex_number(argv[3]);
   const std::uint32_t size = read_hex_number(argv[4]);
@@ -65,21 +46,21 @@ int run(int argc, char** argv, const Console& con) {
   // The part inside a regular input is copied by the kernel where it can;
   // plain reads and writes take up wherever that stopped.
   const std::uint64_t copied = platform::copy_range(in.stream(), start, out.stream(), size);
-  bool read_ok = skip_to(in.stream(), std::uint64_t{start} + copied, buffer.data());
+  bool read_ok = skip_to(in.stream(), std::uint64_t{start} + copied, buffer->data());
   bool at_end = false;  // past the input's end the range is zero
   for (std::uint64_t left = size - copied; read_ok && left > 0;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBufferBytes));
     std::size_t got = 0;
     if (!at_end) {
-      got = read_up_to(in.stream(), buffer.data(), want);
+      got = read_up_to(in.stream(), buffer->data(), want);
       if (got < want) {
         read_ok = std::ferror(in.stream()) == 0;
         if (!read_ok) break;
         at_end = true;
       }
     }
-    std::memset(buffer.data() + got, 0, want - got);
-    if (!out.write_all(buffer.data(), want)) break;
+    std::memset(buffer->data() + got, 0, want - got);
+    if (!out.write_all(buffer->data(), want)) break;
     left -= want;
   }
   if (!read_ok) {
