@@ -8,7 +8,7 @@ namespace neo::neorom_text {
 
 inline constexpr const char* kUsage =
     "usage: neorom build LIST [--game NAME] [--tiles FILE] [--fix FILE] [--program FILE]\n"
-    "                         [--region NAME=FILE]... -o OUT\n"
+    "                         [--region NAME=FILE]... [--split] -o OUT\n"
     "       neorom verify LIST [--game NAME] PATH\n"
     "Builds a game's ROM set from a port's files, or checks one, against the\n"
     "emulator's ROM list (MAME -listxml output or a Logiqx XML DAT).\n"
@@ -17,7 +17,8 @@ inline constexpr const char* kUsage =
     "  --tiles FILE       the port's sprite tile file, as shipped: region sprites\n"
     "  --fix FILE         the port's fix tile file: region fixed\n"
     "  --program FILE     the 68k program file: region maincpu\n"
-    "  --region NAME=FILE any other region, cut as it stands (audiocpu, ymsnd:adpcma)\n"
+    "  --region NAME=FILE any other region, cut as it stands (audiocpu, ymsnd:adpcma, mcu)\n"
+    "  --split            a clone without the ROMs it shares with its parent\n"
     "  -o, --output OUT   a folder (made if missing), or a zip when OUT ends in .zip\n"
     "  -h, --help         this text\n"
     "  --version          the version\n"
@@ -83,6 +84,10 @@ inline constexpr const char* kSummaryCount = ", %s %s";
 inline constexpr const char* kSummaryParent = ", %s in the parent set %s";
 inline constexpr const char* kSummaryParentUnnamed = ", %s in a parent set";
 inline constexpr const char* kSummaryEnd = "%s\n";
+inline constexpr const char* kBiosLine = "%s BIOS ROMs are in %s\n";
+inline constexpr const char* kBiosLineOne = "%s BIOS ROM is in %s\n";
+inline constexpr const char* kNamedSet = "the %s set";
+inline constexpr const char* kTheBiosSet = "the BIOS set";
 
 // Reasons on a report line.
 inline constexpr const char* kWhyNoSource = "no source for region %s";
@@ -106,5 +111,18 @@ inline constexpr const char* kMendedNibblesSwapped =
     "mended: the tile file was already nibble-reversed and has its 16-bit words byte-swapped";
 inline constexpr const char* kMendedOffset = "mended: found at offset 0x%s of %s, not 0x%s";
 inline constexpr const char* kMendedOffsetSlip = "mended: found at offset 0x%s of %s, not 0x%s, %s";
+inline constexpr const char* kMendedWindow =
+    "mended: found at offset 0x%s of %s, behind MAME's 64 KiB window of the sound CPU";
+inline constexpr const char* kMendedHalvesSwapped = "mended: found at offset 0x%s of %s with its halves swapped%s";
+inline constexpr const char* kMendedHalves = "mended: first half at 0x%s of %s, second half at 0x%s%s";
+inline constexpr const char* kMendedLanes = "mended: found at offset 0x%s of %s%s";
+inline constexpr const char* kByteLane = ", byte lane %s of %s";
+inline constexpr const char* kWordLane = ", word lane %s of %s";
+inline constexpr const char* kWhyKeptFirst =
+    "MAME keeps only its first %s of it: the rest cannot come from a port and is written as 0xff";
+inline constexpr const char* kWhyKeptPart =
+    "MAME keeps only %s of its %s: the rest cannot come from a port and is written as 0xff";
+inline constexpr const char* kWhyRuleDisagrees =
+    "the loading rule for %s (%s, %s bytes) does not fit the list's entry; the list is followed";
 
 }  // namespace neo::neorom_text

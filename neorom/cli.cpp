@@ -39,6 +39,7 @@ struct Parsed {
   std::optional<std::string> game;
   std::optional<std::string> out;
   std::vector<SourceOption> sources;
+  bool split = false;
   std::vector<std::string> build_options;  // seen, for a verify that got them
 };
 
@@ -72,6 +73,12 @@ Parsed parse(int argc, char** argv) {
     }
     if (arg == "--version") {
       p.version = true;
+      continue;
+    }
+    if (arg == "--split") {
+      if (p.split) throw UsageError(fill(txt::kTwice, {arg}));
+      p.split = true;
+      p.build_options.push_back(arg);
       continue;
     }
     std::string name = arg;
@@ -123,7 +130,7 @@ int run_command(const Parsed& p, const Console& con) {
     if (p.positional.size() > 1) throw UsageError(fill(txt::kExtra, {p.positional[1]}));
     if (!p.out) throw UsageError(txt::kNoOutput);
     if (p.sources.empty()) throw UsageError(txt::kNoSource);
-    return build({p.positional[0], p.game, p.sources, *p.out}, con);
+    return build({p.positional[0], p.game, p.sources, *p.out, p.split}, con);
   }
   if (!p.build_options.empty()) throw UsageError(fill(txt::kNotForVerify, {p.build_options[0]}));
   if (p.positional.size() < 2) throw UsageError(txt::kNoPath);

@@ -16,6 +16,7 @@ struct BuildRequest {
   std::optional<std::string> game;
   std::vector<SourceOption> sources;
   std::string out;
+  bool split = false;  // a clone's shared ROMs left to its parent's set
 };
 
 struct VerifyRequest {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "console.hpp"
 #include "neorom_texts.hpp"
@@ -26,6 +27,8 @@ constexpr std::size_t kMaxRoms = 1u << 16;
 constexpr std::uint64_t kMaxNumber = std::uint64_t{1} << 40;
 // Machine names kept for the message when several could be meant.
 constexpr std::size_t kNamesShown = 12;
+// Far more machines than any list holds; past it, parents are no longer kept.
+constexpr std::size_t kMaxMachinesKept = 1u << 20;
 
 std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
   if (text.empty() || text.size() > 16) return std::nullopt;
@@ -61,6 +64,16 @@ struct Machine {
 
 }  // namespace
 
+bool RomEntry::board() const {
+  if (!bios.empty()) return true;
+  if (merge.empty()) return false;
+  // A slot's regions are the cartridge's; the BIOS regions are the board's.
+  if (region.find("slot") != std::string::npos) return false;
+  return region == "zoomy" || region == "spritegen:zoomy" ||
+         (region.size() >= 4 && region.compare(region.size() - 4, 4, "bios") == 0) ||
+         (region.empty() && bios_named);
+}
+
 struct ListReader::State {
   std::string label;
   std::optional<std::string> wanted;
@@ -75,9 +88,25 @@ struct ListReader::State {
   std::size_t games = 0;  // machines with ROMs of their own, not BIOS
   std::size_t bioses = 0;
   std::vector<std::string> names;
+  // For naming the BIOS set: each machine's romof, and the ROMs of BIOS machines.
+  std::map<std::string, std::string, std::less<>> romof_of;
+  std::set<std::string, std::less<>> bios_roms;
   std::string error;  // set by a handler that stopped the parser
 
   std::string line() const { return decimal(XML_GetCurrentLineNumber(parser)); }
+
+  // The root of the game's romof chain, unless the chain stops at a parent
+  // the list did not hold (a list of one clone): that would name the parent.
+  std::string bios_set_of(const Machine& game) const {
+    if (game.isbios || game.romof.empty()) return "";
+    std::string at = game.romof;
+    for (int steps = 0; steps < 8; ++steps) {
+      const auto it = romof_of.find(at);
+      if (it == romof_of.end()) break;
+      at = it->second;
+    }
+    return at == game.cloneof ? "" : at;
+  }
 
   void stop(std::string text) {
     if (error.empty()) error = std::move(text);
@@ -119,8 +148,8 @@ struct ListReader::State {
       return;
     }
     if (depth == 3 && in_machine && std::strcmp(element, "rom") == 0) {
-      // Only the machine asked for is worth the work of reading its ROMs.
-      if (wanted && machine.name != *wanted) return;
+      // Only the machine asked for, and a BIOS, are worth the work of reading their ROMs.
+      if (wanted && machine.name != *wanted && !machine.isbios) return;
       if (machine.roms.size() >= kMaxRoms)
         return stop(fill(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));
       add_rom(atts);
@@ -171,6 +200,10 @@ struct ListReader::State {
   }
 
   void finish_machine() {
+    if (!machine.romof.empty() && romof_of.size() < kMaxMachinesKept) romof_of.emplace(machine.name, machine.romof);
+    if (machine.isbios)
+      for (const RomEntry& r : machine.roms)
+        if (bios_roms.size() < kMaxRoms) bios_roms.insert(r.name);
     if (wanted) {
       if (machine.name == *wanted) {
         chosen = std::move(machine);
@@ -212,22 +245,18 @@ void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML
 
 }  // namespace
 
-ListReader::ListReader(std::string label, std::optional<std::string> game) : state_(new State) {
+ListReader::ListReader(std::string label, std::optional<std::string> game) : state_(std::make_unique<State>()) {
   state_->label = std::move(label);
   state_->wanted = std::move(game);
   state_->parser = XML_ParserCreate(nullptr);
-  if (state_->parser == nullptr) {
-    delete state_;
-    throw std::bad_alloc();
-  }
-  XML_SetUserData(state_->parser, state_);
+  if (state_->parser == nullptr) throw std::bad_alloc();
+  XML_SetUserData(state_->parser, state_.get());
   XML_SetElementHandler(state_->parser, on_start, on_end);
   XML_SetEntityDeclHandler(state_->parser, on_entity);
 }
 
 ListReader::~ListReader() {
-  XML_ParserFree(state_->parser);
-  delete state_;
+  if (state_->parser != nullptr) XML_ParserFree(state_->parser);
 }
 
 bool ListReader::feed(const char* data, std::size_t size, bool last) {
@@ -272,15 +301,17 @@ Game ListReader::result() {
   game.cloneof = m.cloneof;
   game.isbios = m.isbios;
   game.roms = std::move(m.roms);
+  for (RomEntry& rom : game.roms) rom.bios_named = s.bios_roms.count(rom.name) > 0;
+  game.bios_set = s.bios_set_of(m);
   // Names that would leave the output folder are refused before any use.
   for (const RomEntry& rom : game.roms) {
-    if (!rom.elsewhere() && !safe_file_name(rom.name))
+    if (!rom.board() && !safe_file_name(rom.name))
       throw ListError(fill(txt::kListUnsafeName, {s.label, rom.name, game.name}));
   }
   // One name, one ROM: the same entry listed twice is fine, two different ones are not.
   std::map<std::string_view, const RomEntry*> by_name;
   for (const RomEntry& rom : game.roms) {
-    if (rom.elsewhere()) continue;
+    if (rom.board()) continue;
     const auto [it, added] = by_name.emplace(rom.name, &rom);
     const RomEntry& a = *it->second;
     if (!added && (a.size != rom.size || a.crc != rom.crc || a.sha1 != rom.sha1))

@@ -4,6 +4,7 @@
 // every machine stays within a few megabytes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,9 +28,12 @@ struct RomEntry {
   std::string merge;
   std::string bios;
   DumpStatus status = DumpStatus::good;
+  bool bios_named = false;  // a BIOS machine of the list has a ROM of this name
 
-  // Entries that live in the parent or BIOS set, not in this one.
-  bool elsewhere() const { return !merge.empty() || !bios.empty(); }
+  // A ROM of the board, not of the cartridge: the BIOS set holds it.
+  bool board() const;
+  // A cartridge ROM the set shares with its parent.
+  bool shared() const { return !merge.empty() && !board(); }
   bool checkable() const { return status != DumpStatus::nodump && (crc || sha1); }
   // The list gives where the ROM lies in its region.
   bool placed() const { return !region.empty() && offset.has_value(); }
@@ -41,6 +45,7 @@ struct Game {
   std::string romof;
   std::string cloneof;
   bool isbios = false;
+  std::string bios_set;  // the set that holds the board's ROMs, when the list tells
   std::vector<RomEntry> roms;
 
   // The set that holds the entries that are not this one's.
@@ -72,7 +77,7 @@ class ListReader {
   struct State;
 
  private:
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 // Reads the list file `path` in pieces.

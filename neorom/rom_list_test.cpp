@@ -46,7 +46,8 @@ TEST(RomList, ListxmlKeepsTheGameAndEveryAttribute) {
   EXPECT_EQ(g.name, "alpha");
   EXPECT_EQ(g.parent(), "neogeo");
   ASSERT_EQ(g.roms.size(), 4u);
-  EXPECT_TRUE(g.roms[0].elsewhere());
+  EXPECT_TRUE(g.roms[0].board());
+  EXPECT_EQ(g.bios_set, "neogeo");
   EXPECT_EQ(g.roms[1].name, "001-p1.p1");
   EXPECT_EQ(g.roms[1].size, 1048576u);
   EXPECT_EQ(g.roms[1].crc, 0x12345678u);
@@ -57,6 +58,52 @@ TEST(RomList, ListxmlKeepsTheGameAndEveryAttribute) {
   EXPECT_FALSE(g.roms[2].sha1);
   EXPECT_TRUE(g.roms[2].checkable());
   EXPECT_FALSE(g.roms[3].checkable());
+}
+
+TEST(RomList, BoardRomsAreToldFromTheRomsAParentShares) {
+  struct Case {
+    const char* merge;
+    const char* bios;
+    const char* region;
+    bool bios_named;
+    bool board;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"sp-s2.sp1", "euro", "mainbios", false, true, false},
+      {"sfix.sfix", "", "fixedbios", false, true, false},
+      {"000-lo.lo", "", "spritegen:zoomy", false, true, false},
+      {"sm1.sm1", "", "audiobios", false, true, false},
+      {"001-p1.p1", "", "cslot1:maincpu", false, false, true},
+      {"001-p1.p1", "", "maincpu", false, false, true},  // an older list, without slots
+      {"001-p1.p1", "", "", false, false, true},         // a DAT
+      {"sfix.sfix", "", "", true, true, false},          // a DAT whose BIOS machine names it
+      {"", "", "cslot1:maincpu", false, false, false},
+      {"", "", "mcu", false, false, false},
+  };
+  for (const Case& c : cases) {
+    RomEntry r;
+    r.merge = c.merge;
+    r.bios = c.bios;
+    r.region = c.region;
+    r.bios_named = c.bios_named;
+    EXPECT_EQ(r.board(), c.board) << c.merge << " " << c.region;
+    EXPECT_EQ(r.shared(), c.shared) << c.merge << " " << c.region;
+  }
+}
+
+TEST(RomList, TheBiosSetIsTheRootOfTheRomofChain) {
+  const std::string clone =
+      "<machine name=\"alphah\" cloneof=\"alpha\" romof=\"alpha\"><description>A</description>" +
+      rom("name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\" region=\"fixedbios\" offset=\"0\"") +
+      rom("name=\"002-p1.p1\" size=\"1048576\" crc=\"12345679\" region=\"cslot1:maincpu\" offset=\"0\"") +
+      "</machine>\n";
+  const std::string whole = listxml(game("alpha", kGameRoms) + clone + kBios);
+  EXPECT_EQ(parse_rom_list(whole, "alphah").bios_set, "neogeo");
+  EXPECT_EQ(parse_rom_list(whole, "alpha").bios_set, "neogeo");
+  // A list of the clone alone does not say which set its parent's BIOS is.
+  EXPECT_EQ(parse_rom_list(listxml(clone), "alphah").bios_set, "");
+  EXPECT_EQ(parse_rom_list(listxml(kBios), "neogeo").bios_set, "");
 }
 
 TEST(RomList, ChoosingTheMachine) {
@@ -158,10 +205,14 @@ TEST(RomList, NamesThatWouldLeaveTheOutputFolderAreRefused) {
   }
   for (const char* name : {"250-c1.c1", "sp-s2.sp1", "x..y", "console.bin", "com10"})
     EXPECT_TRUE(safe_file_name(name)) << name;
-  // An entry of the parent set is never written, whatever its name.
-  const std::string merged = listxml(game("a", rom("name=\"../p\" merge=\"p\" size=\"4\" crc=\"12345678\"") +
+  // A BIOS entry is never written, whatever its name; a ROM shared with
+  // the parent is, as a clone's own.
+  const std::string bios = listxml(game("a", rom("name=\"../p\" merge=\"p\" bios=\"euro\" size=\"4\" crc=\"12345678\"") +
+                                              rom("name=\"r\" size=\"4\" crc=\"12345678\"")));
+  EXPECT_EQ(parse_rom_list(bios, std::nullopt).roms.size(), 2u);
+  const std::string shared = listxml(game("a", rom("name=\"../p\" merge=\"p\" size=\"4\" crc=\"12345678\"") +
                                                 rom("name=\"r\" size=\"4\" crc=\"12345678\"")));
-  EXPECT_EQ(parse_rom_list(merged, std::nullopt).roms.size(), 2u);
+  EXPECT_THROW(parse_rom_list(shared, std::nullopt), ListError);
 }
 
 TEST(RomList, StreamingInSmallPiecesGivesTheSameGame) {

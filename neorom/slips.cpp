@@ -3,8 +3,12 @@
 
 #include <array>
 
+#include "neorom_texts.hpp"
+
 namespace neo::rom {
 namespace {
+
+namespace txt = neorom_text;
 
 using Table = std::array<std::uint8_t, 256>;
 
@@ -27,6 +31,14 @@ void map_bytes(const Table& table, std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) data[i] = table[data[i]];
 }
 
+constexpr Slip kSlips[] = {
+    {false, false, true, kSwapWords, txt::kMendedSwapped, txt::kWhySwapped},
+    {false, true, false, kSwapFixColumns, txt::kMendedSwapped, nullptr},
+    {true, false, false, kReverseBits, txt::kMendedNibbles, txt::kWhyNibbles},
+    {true, false, false, kSwapBitPairs, txt::kMendedSwapped, nullptr},
+    {true, false, false, kReverseBits | kSwapBitPairs, txt::kMendedNibblesSwapped, txt::kWhyNibblesSwapped},
+};
+
 }  // namespace
 
 void swap_words(std::uint8_t* data, std::size_t size) {
@@ -40,5 +52,25 @@ void swap_words(std::uint8_t* data, std::size_t size) {
 void reverse_bits(std::uint8_t* data, std::size_t size) { map_bytes(kReversed, data, size); }
 
 void swap_bit_pairs(std::uint8_t* data, std::size_t size) { map_bytes(kPairsSwapped, data, size); }
+
+void swap_fix_columns(std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i + 16 <= size; i += 16)
+    for (std::size_t y = 0; y < 8; ++y) {
+      const std::uint8_t b = data[i + y];
+      data[i + y] = data[i + 8 + y];
+      data[i + 8 + y] = b;
+    }
+}
+
+std::span<const Slip> slips() { return kSlips; }
+
+bool tried_on(const Slip& slip, SourceKind kind) {
+  switch (kind) {
+    case SourceKind::sprites: return slip.sprites;
+    case SourceKind::fix: return slip.fix;
+    case SourceKind::plain: return slip.plain;
+  }
+  return false;
+}
 
 }  // namespace neo::rom

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The known slips of a port's files, as transforms over bytes. Each is its
-// own inverse, so a slip is tried by applying it and undone the same way.
+// The known slips of a port's files, as transforms of a ROM's bytes, in one
+// table beside the words that name them. Each transform is its own
+// inverse, so a slip is tried by applying it and undone the same way.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "plan.hpp"
+#include "sources.hpp"
 
 namespace neo::rom {
 
@@ -18,5 +23,27 @@ void reverse_bits(std::uint8_t* data, std::size_t size);
 // ...and one whose 16-bit words were byte-swapped moves the pixels of each
 // group by two places: bit k of every image byte trades with bit k ^ 2.
 void swap_bit_pairs(std::uint8_t* data, std::size_t size);
+
+// A fix tile file with its words byte-swapped gives an S ROM whose 8-byte
+// columns trade places in pairs.
+void swap_fix_columns(std::uint8_t* data, std::size_t size);
+
+struct Slip {
+  // The sources it is tried on when building.
+  bool sprites;
+  bool fix;
+  bool plain;
+  unsigned transforms;
+  // The reason when building undoes it; %s is the source's file.
+  const char* mended;
+  // The reason when a ROM file checked carries it; none where no ROM
+  // file can show it on its own.
+  const char* found;
+};
+
+// Every slip, in the order they are tried.
+std::span<const Slip> slips();
+
+bool tried_on(const Slip& slip, SourceKind kind);
 
 }  // namespace neo::rom

@@ -40,12 +40,6 @@ File open_source(const std::string& path) {
   return file;
 }
 
-bool has(Slip slip, Slip part) {
-  if (part == Slip::nibbles) return slip == Slip::nibbles || slip == Slip::nibbles_words;
-  if (part == Slip::words) return slip == Slip::words || slip == Slip::nibbles_words;
-  return false;
-}
-
 }  // namespace
 
 void check_readable(const std::string& path) { open_source(path); }
@@ -63,21 +57,25 @@ bool region_matches(const std::string& listed, const std::string& given) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string bare_region(const std::string& listed) {
+  const std::size_t colon = listed.find(':');
+  if (colon != std::string::npos && region_matches(listed, listed.substr(colon + 1)))
+    return listed.substr(colon + 1);
+  return listed;
+}
+
+std::unique_ptr<platform::ZeroedBuffer> Source::buffer(std::size_t n) const {
+  auto b = std::make_unique<platform::ZeroedBuffer>(n);
+  if (!b->ok()) throw SourceError(fill(txt::kSourceTooLarge, {option_.path}));
+  return b;
+}
+
 Source::Source(const SourceOption& option) : option_(option) {
   File file = open_source(option.path);
   const auto length = platform::measure(file.get());
   if (!length) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "not a regular file"}));
   if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
   const auto bytes = static_cast<std::size_t>(*length);
-  auto read = [&](std::uint8_t* to, std::size_t n) {
-    if (read_up_to(file.get(), to, n) != n || std::ferror(file.get()))
-      throw SourceError(fill(txt::kSourceUnreadable, {option.path, "read error"}));
-  };
-  auto buffer = [&](std::size_t n) {
-    auto b = std::make_unique<platform::ZeroedBuffer>(n);
-    if (!b->ok()) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
-    return b;
-  };
 
   if (option.kind == SourceKind::sprites) {
     // As galdrun then pellimar, whole 4-byte groups, a piece at a time
@@ -97,67 +95,65 @@ Source::Source(const SourceOption& option) : option_(option) {
     return;
   }
   raw_ = buffer(bytes);
-  read(raw_->data(), bytes);
-  std::uint8_t* data = raw_->data();
-  if (option.kind == SourceKind::fix) {
-    const std::size_t tiles = bytes / swaps::kFixTileBytes;
+  if (read_up_to(file.get(), raw_->data(), bytes) != bytes || std::ferror(file.get()))
+    throw SourceError(fill(txt::kSourceUnreadable, {option.path, "read error"}));
+  adopt({raw_->data(), bytes});
+}
+
+Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) : option_(option) {
+  if (option.kind == SourceKind::sprites) {
+    size_ = file.size() / swaps::kGroupBytes * swaps::kGroupBytes;
+    const auto image = static_cast<std::size_t>(size_);
+    even_ = buffer((image + 1) / 2);
+    odd_ = buffer(image / 2);
+    std::vector<std::uint8_t> swapped(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(image));
+    swaps::reverse_nibbles(swapped.data(), swapped.data(), image / swaps::kGroupBytes);
+    sprites::to_planar_split(swapped.data(), image, even_->data(), odd_->data());
+    return;
+  }
+  raw_ = buffer(file.size());
+  std::copy(file.begin(), file.end(), raw_->data());
+  adopt({raw_->data(), file.size()});
+}
+
+void Source::adopt(std::span<const std::uint8_t> file) {
+  if (option_.kind == SourceKind::fix) {
+    const std::size_t tiles = file.size() / swaps::kFixTileBytes;
     size_ = tiles * swaps::kFixTileBytes;
     fix_view_.resize(static_cast<std::size_t>(size_));
-    swaps::fix_tile_order(data, fix_view_.data(), tiles);
+    swaps::fix_tile_order(file.data(), fix_view_.data(), tiles);
     view_ = fix_view_.data();
   } else {
-    size_ = bytes;
-    view_ = data;
+    size_ = file.size();
+    view_ = file.data();
   }
 }
 
-bool Source::fits(const Cut& cut) const {
-  if (cut.size == 0) return cut.first <= size_;
-  return cut.first < size_ && (size_ - 1 - cut.first) / stride() >= cut.size - 1;
-}
-
-std::vector<Slip> Source::slips() const {
-  if (option_.kind == SourceKind::sprites)
-    return {Slip::none, Slip::nibbles, Slip::words, Slip::nibbles_words};
-  return {Slip::none, Slip::words};
-}
-
-void Source::toggle(Slip part) {
-  const auto n = static_cast<std::size_t>(size_);
-  switch (option_.kind) {
-    case SourceKind::sprites:
-      for (auto* half : {even_.get(), odd_.get()}) {
-        if (part == Slip::nibbles) reverse_bits(half->data(), half->size());
-        if (part == Slip::words) swap_bit_pairs(half->data(), half->size());
-      }
-      break;
-    case SourceKind::fix:
-      swap_words(raw_->data(), raw_->size());
-      swaps::fix_tile_order(raw_->data(), fix_view_.data(), n / swaps::kFixTileBytes);
-      break;
-    case SourceKind::plain:
-      swap_words(view_, n);
-      break;
+std::optional<std::span<const std::uint8_t>> Source::run(const Piece& p) const {
+  if (p.filled) return std::nullopt;
+  const auto n = static_cast<std::size_t>(p.length);
+  if (option_.kind != SourceKind::sprites) {
+    if (p.stride != p.width) return std::nullopt;
+    return std::span<const std::uint8_t>(view_ + p.offset, n);
   }
+  if (p.stride == 2 && p.width == 1)
+    return std::span<const std::uint8_t>((p.offset % 2 == 0 ? even_ : odd_)->data() + p.offset / 2, n);
+  return std::nullopt;
 }
 
-void Source::set_slip(Slip slip) {
-  for (Slip part : {Slip::nibbles, Slip::words})
-    if (has(slip, part) != has(slip_, part)) toggle(part);
-  slip_ = slip;
-}
-
-std::span<const std::uint8_t> Source::bytes(const Cut& cut) const {
-  // A C ROM's bytes are one run of one parity's share of the image.
-  const std::uint8_t* run = option_.kind != SourceKind::sprites ? view_ + cut.first
-                            : cut.first % 2 == 0             ? even_->data() + cut.first / 2
-                                                             : odd_->data() + cut.first / 2;
-  return {run, static_cast<std::size_t>(cut.size)};
-}
-
-std::uint32_t Source::crc_of(const Cut& cut) const {
-  const auto run = bytes(cut);
-  return crc32_of(run.data(), run.size());
+void Source::gather(const Piece& p, std::uint64_t from, std::span<std::uint8_t> out) const {
+  if (option_.kind != SourceKind::sprites) return gather_from(view_, p, from, out);
+  // Byte lanes of an even stride keep to one parity's share of the image.
+  if (p.width == 1 && p.stride % 2 == 0) {
+    const Piece half{p.offset / 2, p.length, p.stride / 2, 1, false};
+    return gather_from((p.offset % 2 == 0 ? even_ : odd_)->data(), half, from, out);
+  }
+  std::uint64_t k = from;
+  for (std::uint8_t& b : out) {
+    const std::uint64_t at = p.offset + k / p.width * p.stride + k % p.width;
+    b = (at % 2 == 0 ? even_ : odd_)->data()[at / 2];
+    ++k;
+  }
 }
 
 }  // namespace neo::rom

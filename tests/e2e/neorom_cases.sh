@@ -101,7 +101,6 @@ line() {
 report() {
   local name region offset ok=0 counts="" bad=0 missing=0 unbuilt=0 verdict reason file i
   local -a over=("$@")
-  printf 'sp-s2.sp1 131072 - parent in the parent set neogeo\n'
   while read -r name region offset; do
     verdict=ok reason="" file=ref/$name
     for ((i = 0; i < ${#over[@]}; i += 4)); do
@@ -118,10 +117,11 @@ report() {
     esac
   done <<<"$SAMPLE_ROMS"
   printf 'sam-x1.x1 65536 - nodump the list gives no checksums\n'
+  printf '1 BIOS ROM is in the neogeo set\n'
   [ $bad -gt 0 ] && counts+=", $bad bad"
   [ $missing -gt 0 ] && counts+=", $missing missing"
   [ $unbuilt -gt 0 ] && counts+=", $unbuilt unbuilt"
-  printf 'sample: %s of 10 ROMs ok%s, 1 nodump, 1 in the parent set neogeo\n' "$ok" "$counts"
+  printf 'sample: %s of 9 ROMs ok%s, 1 nodump\n' "$ok" "$counts"
 }
 
 # expect_set DIR: DIR holds the sample's ROMs, each as the tools made it.
@@ -290,7 +290,7 @@ case_build_reports_bad_and_unbuilt() {
   tool neorom build game.xml --program short -o set
   expect_status 1
   expect_out_has "$(line sam-p2.sp2 unbuilt 'short is too short: the ROM ends at 0x180000, the source at 0x120000' -)"
-  expect_out_has 'sample: 1 of 10 ROMs ok, 7 unbuilt, 1 nodump, 1 in the parent set neogeo'
+  expect_out_has 'sample: 1 of 9 ROMs ok, 7 unbuilt, 1 nodump'
   [ "$(ls set)" = sam-p1.p1 ] || fail "set holds $(ls set)"
 }
 
