@@ -123,6 +123,31 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
     "$(sort -n neorom.mem | tail -1)" $(((64 + 32) << 10))
   rm -rf tiles.swp c[1-8] p1 p2 set prog8
 
+  # A 2 MiB P1 whose halves the program holds swapped, and no rule that
+  # says so: the arrangement search finds it. Its cost is the time over a
+  # build of the same ROM from a program that holds it in order.
+  head -c $((2 << 20)) /dev/urandom >p1
+  { tail -c $((1 << 20)) p1; head -c $((1 << 20)) p1; } >prog.swapped
+  "$helpers/make_list" swapped swapped.xml p1=p1@cslot1:maincpu:0
+  : >straight.times
+  : >swapped.times
+  for ((i = 0; i < runs; i++)); do
+    for kind in straight swapped; do
+      if [ $kind = straight ]; then program=p1; else program=prog.swapped; fi
+      rm -rf set
+      t0=$(now_ns)
+      "$bin/neorom" build swapped.xml --program $program -o set >neorom.out || { cat neorom.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>$kind.times
+    done
+  done
+  grep -q 'halves swapped' neorom.out || { cat neorom.out; exit 1; }
+  straight_ms=$(median <straight.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  swapped_ms=$(median <swapped.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  printf '%-9s %8s ms  in order %6s ms  search %5s ms (limit 50)\n' \
+    arrange "$swapped_ms" "$straight_ms" "$(awk -v a="$swapped_ms" -v b="$straight_ms" 'BEGIN { printf "%.1f", a - b }')"
+  rm -rf p1 prog.swapped set
+
   # A list of 60,000 machines (about 70 MB), the game asked for the last one.
   awk 'BEGIN {
     print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">"

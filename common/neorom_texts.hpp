@@ -122,6 +122,7 @@ inline constexpr const char* kWhyKeptFirst =
     "MAME keeps only its first %s of it: the rest cannot come from a port and is written as 0xff";
 inline constexpr const char* kWhyKeptPart =
     "MAME keeps only %s of its %s: the rest cannot come from a port and is written as 0xff";
+inline constexpr const char* kWhyOverlaps = "; the list puts %s over the same bytes";
 inline constexpr const char* kWhyRuleDisagrees =
     "the loading rule for %s (%s, %s bytes) does not fit the list's entry; the list is followed";
 

@@ -13,6 +13,22 @@ namespace neo::rom {
 
 namespace txt = neorom_text;
 
+namespace {
+
+// Whether the list puts two ROMs over the same bytes of a region: the
+// later one wins in the emulator's memory, so the earlier cannot come back.
+bool overlap(const RomEntry& a, const RomEntry& b) {
+  if (!a.placed() || !b.placed() || a.size == 0 || b.size == 0) return false;
+  if (bare_region(a.region) != bare_region(b.region)) return false;
+  const std::uint64_t stride = bare_region(a.region) == "sprites" ? 2 : 1;
+  if (stride == 2 && *a.offset % 2 != *b.offset % 2) return false;
+  const std::uint64_t a_end = *a.offset + stride * (a.size - 1) + 1;
+  const std::uint64_t b_end = *b.offset + stride * (b.size - 1) + 1;
+  return *a.offset < b_end && *b.offset < a_end;
+}
+
+}  // namespace
+
 std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> sources, bool split,
                               const SourceLoader& load, const RomWriter& write) {
   std::vector<Verdict> verdicts(game.roms.size());
@@ -59,6 +75,14 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
     }
   }
   for (std::size_t i : unplaced) verdicts[i] = {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
+  for (std::size_t i = 0; i < game.roms.size(); ++i) {
+    if (verdicts[i].word != Word::bad && verdicts[i].word != Word::unbuilt) continue;
+    for (const RomEntry& other : game.roms)
+      if (&other != &game.roms[i] && other.name != game.roms[i].name && !other.board() && overlap(game.roms[i], other)) {
+        verdicts[i].reason += fill(txt::kWhyOverlaps, {other.name});
+        break;
+      }
+  }
   for (std::size_t i = 0; i < game.roms.size(); ++i)
     if (const auto it = first.find(game.roms[i].name); it != first.end() && it->second != i &&
         !settled_by_list(game, game.roms[i], split))

@@ -170,5 +170,20 @@ TEST(Assemble, ClonesAreWholeUnlessSplitAndBiosRomsAreNotBuilt) {
   }
 }
 
+TEST(Assemble, RangesThatOverlapAreNamedInTheReason) {
+  // The list puts p2 over p1's second half: MAME keeps p2's bytes there.
+  const Bytes file = random_bytes(0x30000, 8);
+  const std::vector<SourceOption> sources{{"maincpu", "prog", SourceKind::plain}};
+  Game game = named("overlaid");
+  game.roms.push_back(entry("p1", random_bytes(0x20000, 9), "cslot1:maincpu", 0));
+  game.roms.push_back(entry("p2", Bytes(file.begin() + 0x10000, file.end()), "cslot1:maincpu", 0x10000));
+  const auto verdicts = assemble(
+      game, sources, false, [&](const SourceOption& o) { return std::make_unique<Source>(o, file); },
+      [](const RomEntry&, const Source& source, const Plan& plan) { return digest_of(source, plan); });
+  EXPECT_EQ(verdicts[0].word, Word::bad);
+  EXPECT_NE(verdicts[0].reason.find("; the list puts p2 over the same bytes"), std::string::npos) << verdicts[0].reason;
+  EXPECT_EQ(verdicts[1].word, Word::ok);
+}
+
 }  // namespace
 }  // namespace neo::rom
