@@ -170,6 +170,55 @@ case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
   expect_only again.zip game.xml ref sample_game_m68k sample_game_sfix sample_game_tiles set.zip entry
 }
 
+# clone_list FILE: the sample and a clone of it that shares every ROM but
+# its P1 (in the parent as sam-p1.p1, in the clone the same bytes as samc-p1.p1).
+clone_list() {
+  local name region offset
+  listxml parent.xml
+  {
+    sed '/<\/mame>/d' parent.xml
+    printf '\t<machine name="samplec" sourcefile="neogeo/neogeo.cpp" cloneof="sample" romof="sample">\n\t\t<description>Sample (clone)</description>\n'
+    printf '\t\t<rom name="sp-s2.sp1" merge="sp-s2.sp1" bios="euro" size="131072" crc="9036d879" sha1="4f5ed7105b7128794654ce82b51723e16e389543" region="mainbios" offset="0"/>\n'
+    while read -r name region offset; do
+      if [ "$name" = sam-p1.p1 ]; then
+        printf '\t\t<rom %s region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "$name" | sed 's/name="sam-p1.p1"/name="samc-p1.p1"/')" "$region" "$offset"
+      else
+        printf '\t\t<rom %s merge="%s" region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "$name")" "$name" "$region" "$offset"
+      fi
+    done <<<"$SAMPLE_ROMS"
+    printf '\t</machine>\n</mame>\n'
+  } >"$1"
+}
+
+case_clone_builds_whole_or_split() {
+  sample_game
+  clone_list clone.xml
+  cp ref/sam-p1.p1 ref/samc-p1.p1
+  tool neorom build clone.xml --game samplec "${SOURCES[@]}" -o whole.zip
+  expect_status 0
+  expect_out_has "$(line samc-p1.p1 ok '' ref/samc-p1.p1)"
+  expect_out_has "$(line sam-c4.c4 ok '' ref/sam-c4.c4)"
+  expect_out_has '1 BIOS ROM is in the neogeo set'
+  expect_out_has 'samplec: 8 of 8 ROMs ok'
+  [ "$(unzip -Z1 whole.zip | tr '\n' ' ')" = "sam-c1.c1 sam-c2.c2 sam-c3.c3 sam-c4.c4 sam-m1.m1 sam-p2.sp2 sam-s1.s1 samc-p1.p1 " ] ||
+    fail "zip entries: $(unzip -Z1 whole.zip | tr '\n' ' ')"
+  tool neorom verify clone.xml --game samplec whole.zip
+  expect_status 0
+  tool neorom build clone.xml --game samplec "${SOURCES[@]}" --split -o split
+  expect_status 0
+  expect_out_has "$(line samc-p1.p1 ok '' ref/samc-p1.p1)"
+  expect_out_has 'sam-c4.c4 8192 - parent in the parent set sample'
+  expect_out_has 'samplec: 1 of 8 ROMs ok, 7 in the parent set sample'
+  [ "$(ls split | tr '\n' ' ')" = "samc-p1.p1 " ] || fail "split holds $(ls split | tr '\n' ' ')"
+  # A split set checks as one: the shared ROMs are the parent's.
+  tool neorom verify clone.xml --game samplec split
+  expect_status 0
+  expect_out_has 'samplec: 1 of 8 ROMs ok, 7 in the parent set sample'
+  tool neorom verify clone.xml --game samplec --split split
+  expect_status 2
+  grep -qF "option '--split' is for build, not verify" "$CAPTURE/err" || fail "stderr: $(cat "$CAPTURE/err")"
+}
+
 case_verify_the_tools_own_set() {
   sample_game
   listxml game.xml
