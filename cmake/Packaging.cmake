@@ -58,10 +58,18 @@ else()
 
  -- ${NEOROM_MAINTAINER}  ${changelog_date}
 ")
+  # LICENSE is ours, then the third-party data's: one stanza each.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-  string(REGEX REPLACE "\n+$" "" licence "${licence}")
-  string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
-  string(REPLACE "\n" "\n " licence "${licence}")
+  string(FIND "${licence}" "\nThird-party data\n" third_at)
+  string(SUBSTRING "${licence}" ${third_at} -1 third)
+  string(SUBSTRING "${licence}" 0 ${third_at} licence)
+  string(FIND "${third}" "Redistribution and use" bsd_at)
+  string(SUBSTRING "${third}" ${bsd_at} -1 bsd)
+  foreach(text licence bsd)
+    string(REGEX REPLACE "\n+$" "" ${text} "${${text}}")
+    string(REGEX REPLACE "\n\n" "\n.\n" ${text} "${${text}}")
+    string(REPLACE "\n" "\n " ${text} "${${text}}")
+  endforeach()
   file(WRITE ${debian_doc}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: neorom
@@ -70,6 +78,11 @@ Files: *
 Copyright: the neorom authors
 License: Expat
  ${licence}
+
+Files: neorom/load_rules_data.inc
+Copyright: Bryan McPhail, Ernesto Corvi, Andrew Prime, Zsolt Vasvari (MAME)
+License: BSD-3-clause
+ ${bsd}
 ")
   add_custom_command(OUTPUT ${debian_doc}/changelog.gz
     COMMAND ${NEOROM_GZIP} -9nf -k ${debian_doc}/changelog
