@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const neo::rom::Game g = neo::rom::parse_rom_list(xml, game);
       for (const auto& rom : g.roms)
-        if (!rom.elsewhere() && !neo::rom::safe_file_name(rom.name)) std::abort();
+        if (!rom.board() && !neo::rom::safe_file_name(rom.name)) std::abort();
     } catch (const neo::rom::ListError&) {
     }
   }
