@@ -6,19 +6,19 @@
 #include "platform.hpp"
 #include "streams.hpp"
 #include "swaps.hpp"
-#include "tool_messages.hpp"
+#include "swapper_texts.hpp"
 
 namespace neo::swaps {
 
 const BlockTool kGaldrun{{msg::kGaldrunBanner, msg::kGaldrunUsage, msg::kGaldrunExample},
                          kGroupBytes,
                          reverse_nibbles,
-                         done_line::kGaldrun};
+                         DoneLine::none};  // galdrun has never printed a done line
 
 const BlockTool kOstrim{{msg::kOstrimBanner, msg::kOstrimUsage, msg::kOstrimExample},
                         kFixTileBytes,
                         fix_tile_order,
-                        done_line::kOstrim};
+                        DoneLine::before_close};
 
 namespace {
 // A whole number of blocks of either tool.

@@ -97,10 +97,6 @@ TEST_F(ToolFrameTest, FinishPutsTheDoneLineWhereTheToolHasIt) {
     EXPECT_EQ(files.out(), row.printed);
     EXPECT_EQ(fs::file_size(name), 3u);
   }
-  EXPECT_EQ(done_line::kGaldrun, DoneLine::none);
-  EXPECT_EQ(done_line::kOstrim, DoneLine::before_close);
-  EXPECT_EQ(done_line::kPellimar, DoneLine::before_close);
-  EXPECT_EQ(done_line::kVendrel, DoneLine::after_close);
 }
 
 TEST_F(ToolFrameTest, DiscardRemovesAHalfWrittenFile) {

@@ -9,12 +9,14 @@
 #include "printed.hpp"
 #include "streams.hpp"
 #include "tool_frame.hpp"
-#include "tool_messages.hpp"
+#include "vendrel_texts.hpp"
 
 namespace neo::vendrel {
 namespace {
 
 constexpr UsageText kUsage{nullptr, msg::kVendrelUsage, msg::kVendrelExample};
+// "Done." once the output is closed.
+constexpr DoneLine kDoneLine = DoneLine::after_close;
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 
 // Moves the input to `offset`; a stream that cannot seek (a pipe) is read
@@ -67,7 +69,7 @@ int run(int argc, char** argv, const Console& con) {
     say(con, msg::kReadError, {argv[1]});
     return 1;
   }
-  return out.finish(con, done_line::kVendrel) ? 0 : 1;
+  return out.finish(con, kDoneLine) ? 0 : 1;
 }
 
 }  // namespace neo::vendrel

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hex_number.hpp"
+#include "pellimar_texts.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
 #include "read_pieces.hpp"
@@ -15,12 +16,13 @@
 #include "tile_planes.hpp"
 #include "tokens.hpp"
 #include "tool_frame.hpp"
-#include "tool_messages.hpp"
 
 namespace neo::pellimar {
 namespace {
 
 constexpr UsageText kUsage{nullptr, msg::kPellimarUsage, msg::kPellimarExample};
+// "Done." after each split file is flushed, before it is closed.
+constexpr DoneLine kDoneLine = DoneLine::before_close;
 // Tiles are read, and split files written, a piece of this size at a time.
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
@@ -112,7 +114,7 @@ class Run {
       if (!out.write_all(run + done, n)) break;
       done += n;
     }
-    return out.finish(con_, done_line::kPellimar) ? 0 : 1;
+    return out.finish(con_, kDoneLine) ? 0 : 1;
   }
 
   const Console& con_;
