@@ -20,23 +20,21 @@ const BlockTool kOstrim{{msg::kOstrimBanner, msg::kOstrimUsage, msg::kOstrimExam
                         fix_tile_order,
                         DoneLine::before_close};
 
-namespace {
-// A whole number of blocks of either tool.
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
-}  // namespace
+// The buffer of a step holds whole blocks of either tool.
+static_assert(kStep % kGroupBytes == 0 && kStep % kFixTileBytes == 0);
 
 int run_block_tool(const BlockTool& tool, int argc, char** argv, const Console& con) {
   InputFile in;
   OutputFile out;
   // One buffer, transformed in place: half the cache a copy would take.
-  const auto buffer = open_block_files(con, argc, argv, 3, tool.usage, in, out, kBufferBytes);
+  const auto buffer = open_block_files(con, argc, argv, 3, tool.usage, in, out, kStep);
   if (!buffer) return 1;
 
   for (;;) {
-    const std::size_t got = read_up_to(in.stream(), buffer->data(), kBufferBytes);
+    const std::size_t got = read_up_to(in.stream(), buffer->data(), kStep);
     const std::size_t blocks = got / tool.block_bytes;  // a final partial block is dropped
     tool.transform(buffer->data(), buffer->data(), blocks);
-    if (!out.write_all(buffer->data(), blocks * tool.block_bytes) || got < kBufferBytes) break;
+    if (!out.write_all(buffer->data(), blocks * tool.block_bytes) || got < kStep) break;
   }
   if (std::ferror(in.stream())) {
     say(con, msg::kReadError, {argv[1]});

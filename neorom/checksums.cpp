@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "characters.hpp"
+#include "streams.hpp"
 
 namespace neo::rom {
 namespace {
@@ -59,7 +60,6 @@ void read_sha1(gcry_md_hd_t handle, Sha1& sha1) {
 
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSecondThreadFrom = std::size_t{1} << 20;
-constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -96,7 +96,7 @@ Digest digest_of(const std::uint8_t* data, std::size_t size, const PieceSink& ea
   const bool crc_here = !crc_lane.joinable();
   std::uint32_t crc = 0;
   for (std::size_t at = 0; at < size;) {
-    const std::size_t n = std::min(kPiece, size - at);
+    const std::size_t n = std::min(kStep, size - at);
     if (each) each(data + at, n);
     gcry_md_write(sha.get(), data + at, n);
     if (crc_here) crc = crc32_of(data + at, n, crc);
