@@ -15,6 +15,7 @@
 
 #include "platform.hpp"
 #include "simd.hpp"
+#include "streams.hpp"
 #include "swaps.hpp"
 #include "tile_planes.hpp"
 
@@ -51,24 +52,23 @@ void report(const char* kernel, std::span<const neo::simd::Variant<Fn>> variants
 }  // namespace
 
 int main() {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::vector<std::uint8_t> piece(kPiece), image(kBytes);
+  std::vector<std::uint8_t> piece(neo::kStep), image(kBytes);
   std::uint32_t x = 1;
   for (auto& b : piece) b = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
   std::fill(image.begin(), image.end(), 0);  // touched once, outside the timing
 
   auto pieces = [&](auto each) {
-    for (std::size_t at = 0; at < kBytes; at += kPiece) each(at);
+    for (std::size_t at = 0; at < kBytes; at += neo::kStep) each(at);
   };
   report("reverse_nibbles", neo::swaps::reverse_nibbles_variants(), kBytes, 8, [&](auto fn) {
-    pieces([&](std::size_t) { fn(piece.data(), piece.data(), kPiece / 4); });
+    pieces([&](std::size_t) { fn(piece.data(), piece.data(), neo::kStep / 4); });
   });
   report("fix_tile_order", neo::swaps::fix_tile_order_variants(), kBytes, 8, [&](auto fn) {
-    pieces([&](std::size_t) { fn(piece.data(), piece.data(), kPiece / 32); });
+    pieces([&](std::size_t) { fn(piece.data(), piece.data(), neo::kStep / 32); });
   });
   report("planar", neo::sprites::planar_split_variants(), kBytes, 4, [&](auto fn) {
     pieces([&](std::size_t at) {
-      fn(piece.data(), kPiece / neo::sprites::kTileBytes, image.data() + at / 2, image.data() + kBytes / 2 + at / 2);
+      fn(piece.data(), neo::kStep / neo::sprites::kTileBytes, image.data() + at / 2, image.data() + kBytes / 2 + at / 2);
     });
   });
   // A new buffer each pass, as each run of a tool has; one write a page.

@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <span>
-#include <vector>
+#include <string>
+
+#include "block_tool.hpp"
+#include "test_support.hpp"
 
 namespace neo::swaps {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
 
 Bytes nibbles(const Bytes& in) {
   Bytes out(in.size());
@@ -66,10 +68,8 @@ TEST(ReverseNibbles, Vectors) {
 }
 
 TEST(ReverseNibbles, RandomAgainstReferenceTwiceIsIdentityInPlaceWorks) {
-  std::mt19937 rng(99);
   for (std::size_t groups : {1u, 2u, 3u, 17u, 1024u}) {
-    Bytes in(4 * groups);
-    for (auto& b : in) b = static_cast<std::uint8_t>(rng());
+    const Bytes in = test::random_bytes(4 * groups, 99 + static_cast<unsigned>(groups));
     EXPECT_EQ(nibbles(in), nibbles_reference(in));
     EXPECT_EQ(nibbles(nibbles(in)), in);
     Bytes same = in;
@@ -96,19 +96,12 @@ TEST(FixTileOrder, WorkedExampleTwiceAndNotAnInvolution) {
 }
 
 TEST(FixTileOrder, RandomAgainstReference) {
-  std::mt19937 rng(5);
   for (std::size_t tiles : {1u, 2u, 3u, 100u}) {
-    Bytes in(32 * tiles);
-    for (auto& b : in) b = static_cast<std::uint8_t>(rng());
+    const Bytes in = test::random_bytes(32 * tiles, 5 + static_cast<unsigned>(tiles));
     EXPECT_EQ(fix(in), fix_reference(in));
   }
 }
 
-}  // namespace
-}  // namespace neo::swaps
-
-namespace neo::swaps {
-namespace {
 
 // Every variant this machine runs, on every length up to a few hundred
 // bytes at every alignment (the vector bodies and their tails), and on a
@@ -116,9 +109,7 @@ namespace {
 template <typename Reference>
 void check_variants(std::span<const simd::Variant<BlockKernel>> variants, std::size_t unit,
                     std::size_t max_count, Reference reference, bool in_place) {
-  std::mt19937 rng(7);
-  Bytes big(3 * 1024 * 1024 + 8);
-  for (auto& b : big) b = static_cast<std::uint8_t>(rng());
+  const Bytes big = test::random_bytes(3 * 1024 * 1024 + 8, 7);
   int ran = 0;
   for (const auto& v : variants) {
     if (!simd::supported(v.isa)) continue;
@@ -156,6 +147,36 @@ TEST(ReverseNibbles, EveryVariantAgainstTheReference) {
 
 TEST(FixTileOrder, EveryVariantAgainstTheReference) {
   check_variants(fix_tile_order_variants(), kFixTileBytes, 24, fix_reference, true);
+}
+
+// The tools as a whole: a file of several steps with a partial block at its
+// end, streamed through the tool; the output is the reference's reading of
+// the whole blocks, and the done line is the tool's own.
+struct ToolCase {
+  const BlockTool* tool;
+  std::size_t unit;
+  Bytes (*reference)(const Bytes&);
+  const char* last_line;
+};
+
+TEST(BlockTool, StreamsWholeBlocksAndEndsWithTheToolsOwnLine) {
+  const ToolCase cases[] = {{&kGaldrun, kGroupBytes, nibbles_reference, "Output file : %s\n"},
+                            {&kOstrim, kFixTileBytes, fix_reference, "Done.\n"}};
+  test::ScratchFolder scratch("block-tool");
+  const Bytes in = test::random_bytes((std::size_t{5} << 20) / 2 + 45, 11);
+  ASSERT_TRUE(test::write_file(scratch.path("in"), in));
+  for (const ToolCase& c : cases) {
+    test::ConsoleFiles files;
+    test::Argv argv({"tool", scratch.path("in"), scratch.path("out")});
+    ASSERT_EQ(run_block_tool(*c.tool, argv.argc(), argv.argv(), files.console()), 0) << files.out();
+    const Bytes whole(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(in.size() / c.unit * c.unit));
+    EXPECT_TRUE(test::read_file(scratch.path("out")) == c.reference(whole)) << c.unit;
+    const std::string out = files.out();
+    const std::string last = fill(c.last_line, {scratch.path("out")});
+    ASSERT_GE(out.size(), last.size());
+    EXPECT_EQ(out.substr(out.size() - last.size()), last);
+    EXPECT_EQ(files.err(), "");
+  }
 }
 
 }  // namespace

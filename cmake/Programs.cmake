@@ -77,14 +77,38 @@ function(neo_helper_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NEOROM_HELPER_DIR})
 endfunction()
 
-# neo_tool_variables(OUT PREFIX): in OUT, one "PREFIXNAME=path" per program
-# (NAME upper-cased), as generator expressions.
-function(neo_tool_variables out prefix)
+# neo_tool_variables(OUT [DEMO] [INSTALLED DIR] [FORMAT text]): in OUT, one
+# item per program of neo_tool(), FORMAT with @NAME@ the program's name
+# upper-cased and @PATH@ its path; "@NAME@=@PATH@" unless given. Every list
+# of the programs' paths comes from here.
+#   DEMO       only the programs the demo runs
+#   INSTALLED  only the installed programs, each at DIR/name (DIR may hold a
+#              reference such as \${PREFIX} for the script the items go to);
+#              without it @PATH@ is the built executable, a generator expression
+function(neo_tool_variables out)
+  cmake_parse_arguments(ARG "DEMO" "INSTALLED;FORMAT" "" ${ARGN})
+  if(NOT DEFINED ARG_FORMAT)
+    set(ARG_FORMAT "@NAME@=@PATH@")
+  endif()
   get_property(programs GLOBAL PROPERTY NEOROM_PROGRAMS)
+  get_property(demo_programs GLOBAL PROPERTY NEOROM_DEMO_PROGRAMS)
+  get_property(installed_programs GLOBAL PROPERTY NEOROM_INSTALLED_PROGRAMS)
   set(list "")
   foreach(program IN LISTS programs)
-    string(TOUPPER ${program} variable)
-    list(APPEND list "${prefix}${variable}=$<TARGET_FILE:${program}>")
+    if(ARG_DEMO AND NOT program IN_LIST demo_programs)
+      continue()
+    endif()
+    string(TOUPPER ${program} NAME)
+    if(DEFINED ARG_INSTALLED)
+      if(NOT program IN_LIST installed_programs)
+        continue()
+      endif()
+      set(PATH "${ARG_INSTALLED}/${program}${CMAKE_EXECUTABLE_SUFFIX}")
+    else()
+      set(PATH "$<TARGET_FILE:${program}>")
+    endif()
+    string(CONFIGURE "${ARG_FORMAT}" item @ONLY)
+    list(APPEND list "${item}")
   endforeach()
-  set(${out} ${list} PARENT_SCOPE)
+  set(${out} "${list}" PARENT_SCOPE)
 endfunction()

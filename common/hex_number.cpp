@@ -1,21 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hex_number.hpp"
 
+#include "characters.hpp"
+
 namespace neo {
-namespace {
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::uint32_t read_hex_number(std::string_view text) {
   std::size_t i = 0;
@@ -30,7 +18,7 @@ std::uint32_t read_hex_number(std::string_view text) {
   std::uint32_t value = 0;
   bool saturated = false;
   for (; i < text.size(); ++i) {
-    const int d = digit_value(text[i]);
+    const int d = hex_digit_value(text[i]);
     if (d < 0) break;
     if (value > 0x0FFFFFFFu) saturated = true;  // a ninth significant digit
     if (!saturated) value = (value << 4) | static_cast<std::uint32_t>(d);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What differs between hosts: process start-up, file identity, 64-bit
+// What differs between hosts: process start-up and id, file identity, 64-bit
 // positioning, large buffers. Everything else in the tools is plain standard C++.
 #pragma once
 #include <cstddef>
@@ -15,6 +15,10 @@ namespace neo::platform {
 // descriptor closed at start is opened on the null device, so that no file
 // takes its number and receives the messages.
 void ready_process();
+
+// This process's id, which no other process running now has: a name made
+// from it is this run's own.
+std::uint64_t process_id();
 
 // True when the open stream is a directory (which some hosts let open).
 bool is_directory(std::FILE* stream);

@@ -36,6 +36,8 @@ bool same_file(std::FILE* stream, const char* path) {
   return open_st.st_dev == path_st.st_dev && open_st.st_ino == path_st.st_ino;
 }
 
+std::uint64_t process_id() { return static_cast<std::uint64_t>(getpid()); }
+
 bool seek(std::FILE* stream, std::uint64_t offset) {
   static_assert(sizeof(off_t) >= 8, "64-bit file offsets are needed");
   return fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;

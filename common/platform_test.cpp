@@ -14,6 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+TEST(Platform, ProcessIdIsThisProcesssOwn) {
+  const std::uint64_t id = process_id();
+  EXPECT_NE(id, 0u);
+  EXPECT_EQ(process_id(), id);
+#ifdef __linux__
+  // The kernel names this process's own entry by its id.
+  EXPECT_EQ(fs::read_symlink("/proc/self").string(), std::to_string(id));
+#endif
+}
+
 // A scratch folder with a subfolder, for paths spelt through it.
 struct Scratch : test::ScratchFolder {
   Scratch() : test::ScratchFolder("platform") { fs::create_directories(dir() / "sub"); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <windows.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -44,6 +45,8 @@ bool same_file(std::FILE* stream, const char* path) {
          open_info.nFileIndexHigh == path_info.nFileIndexHigh &&
          open_info.nFileIndexLow == path_info.nFileIndexLow;
 }
+
+std::uint64_t process_id() { return static_cast<std::uint64_t>(_getpid()); }
 
 bool seek(std::FILE* stream, std::uint64_t offset) {
   return _fseeki64(stream, static_cast<__int64>(offset), SEEK_SET) == 0;

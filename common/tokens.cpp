@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tokens.hpp"
 
+#include "characters.hpp"
+
 namespace neo {
-namespace {
-
-bool is_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 std::optional<std::string> TokenReader::next() {
   int c = std::getc(stream_);

@@ -6,7 +6,7 @@
 
 #include "platform.hpp"
 #include "streams.hpp"
-#include "tool_messages.hpp"
+#include "frame_texts.hpp"
 
 namespace neo {
 

@@ -15,16 +15,9 @@
 
 namespace neo {
 
-// Where a tool prints its done line against the close of its output.
+// Where a tool prints its done line against the close of its output; each
+// tool says its own order, as it has always been.
 enum class DoneLine { none, before_close, after_close };
-
-// Each tool's order, as it has always been. The only place that says it.
-namespace done_line {
-inline constexpr DoneLine kGaldrun = DoneLine::none;
-inline constexpr DoneLine kOstrim = DoneLine::before_close;
-inline constexpr DoneLine kPellimar = DoneLine::before_close;  // after each split file
-inline constexpr DoneLine kVendrel = DoneLine::after_close;
-}  // namespace done_line
 
 // A file opened for binary reading; closed when the object goes.
 class InputFile {

@@ -78,9 +78,8 @@ TEST_F(ToolFrameTest, BinaryBytesUntranslatedAndTheDestructorCloses) {
   EXPECT_FALSE(std::ferror(in.stream()));
 }
 
-// The done line stands where each order puts it against the close, and
-// only after a whole file.
-TEST_F(ToolFrameTest, FinishPutsTheDoneLineWhereTheToolHasIt) {
+// The done line is printed for either order, and only after a whole file.
+TEST_F(ToolFrameTest, FinishPrintsTheDoneLineOnlyWhereAsked) {
   struct Row {
     DoneLine done;
     const char* printed;
@@ -97,11 +96,46 @@ TEST_F(ToolFrameTest, FinishPutsTheDoneLineWhereTheToolHasIt) {
     EXPECT_EQ(files.out(), row.printed);
     EXPECT_EQ(fs::file_size(name), 3u);
   }
-  EXPECT_EQ(done_line::kGaldrun, DoneLine::none);
-  EXPECT_EQ(done_line::kOstrim, DoneLine::before_close);
-  EXPECT_EQ(done_line::kPellimar, DoneLine::before_close);
-  EXPECT_EQ(done_line::kVendrel, DoneLine::after_close);
 }
+
+#ifdef __GLIBC__
+// Against the close: a console that notes, at each write it receives,
+// whether the output file is still open.
+TEST_F(ToolFrameTest, DoneLineStandsBeforeOrAfterTheClose) {
+  struct Watch {
+    const OutputFile* out;
+    std::string text;
+    bool open_at_every_write = true;
+    bool closed_at_every_write = true;
+  };
+  cookie_io_functions_t io{};
+  io.write = [](void* cookie, const char* data, std::size_t size) -> ssize_t {
+    auto* watch = static_cast<Watch*>(cookie);
+    watch->text.append(data, size);
+    const bool open = watch->out->stream() != nullptr;
+    watch->open_at_every_write = watch->open_at_every_write && open;
+    watch->closed_at_every_write = watch->closed_at_every_write && !open;
+    return static_cast<ssize_t>(size);
+  };
+  const std::string name = path("o.bin");
+  for (const DoneLine done : {DoneLine::before_close, DoneLine::after_close}) {
+    OutputFile out;
+    ASSERT_EQ(out.create(name.c_str(), {}), OutputFile::Created::ok);
+    ASSERT_TRUE(out.write_all("abc", 3));
+    Watch watch{&out, ""};
+    std::FILE* seen = fopencookie(&watch, "w", io);
+    ASSERT_NE(seen, nullptr);
+    std::setvbuf(seen, nullptr, _IONBF, 0);  // each write reaches the watch at once
+    EXPECT_TRUE(out.finish(Console{nullptr, seen, nullptr}, done));
+    std::fclose(seen);
+    EXPECT_EQ(watch.text, "Done.\n");
+    if (done == DoneLine::before_close)
+      EXPECT_TRUE(watch.open_at_every_write);
+    else
+      EXPECT_TRUE(watch.closed_at_every_write);
+  }
+}
+#endif
 
 TEST_F(ToolFrameTest, DiscardRemovesAHalfWrittenFile) {
   const std::string name = path("half.png");

@@ -1,5 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Runs the tools on the sample files as a user would, one step at a time.
+# Each program comes in as NAME=path; or, over an installed tree, INSTALLED
+# (the build's installed_programs.cmake) puts each under PREFIX.
+if(INSTALLED)
+  include(${INSTALLED})
+endif()
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 

@@ -17,7 +17,7 @@ bool digest_file(const std::string& path, neo::rom::Digest& digest) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   neo::rom::Hasher hasher;
-  std::vector<std::uint8_t> chunk(std::size_t{1} << 20);
+  std::vector<std::uint8_t> chunk(neo::kStep);
   std::size_t got;
   while ((got = neo::read_up_to(f, chunk.data(), chunk.size())) > 0) hasher.update(chunk.data(), got);
   const bool ok = !std::ferror(f);

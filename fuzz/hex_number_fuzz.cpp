@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The number reader against a plain digit-by-digit reading of the same
-// 32-bit rules; any disagreement is a failure.
+// 32-bit rules; any disagreement is a failure. Both take their characters
+// from characters.hpp, whose unit test holds it to the C locale.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "characters.hpp"
 #include "hex_number.hpp"
 
 namespace {
 
-bool is_space(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int digit(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using neo::hex_digit_value;
+using neo::is_space;
 
 // Counts significant digits instead of watching the value, and negates
 // with 64-bit arithmetic, so it shares no trick with the reader.
@@ -32,8 +26,8 @@ std::uint32_t reference(const unsigned char* s, std::size_t n) {
   if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) i += 2;
   std::uint64_t value = 0;
   int significant = 0;
-  for (; i < n && digit(s[i]) >= 0; ++i) {
-    const int d = digit(s[i]);
+  for (; i < n && hex_digit_value(s[i]) >= 0; ++i) {
+    const int d = hex_digit_value(s[i]);
     if (significant == 0 && d == 0) continue;
     ++significant;
     if (significant <= 8) value = value * 16 + static_cast<std::uint64_t>(d);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "characters.hpp"
 #include "pellimar.hpp"
 #include "test_support.hpp"
 
@@ -41,21 +42,17 @@ std::FILE* g_sink = nullptr;
   std::abort();
 }
 
-bool is_space(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The names the dialogue asks for: tokens in fours, until a start token
 // that begins with '-' or the end of the answers.
 std::vector<std::string> split_names(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> tokens;
   for (std::size_t i = 0; i < size;) {
-    if (is_space(data[i])) {
+    if (neo::is_space(data[i])) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (j < size && !is_space(data[j])) ++j;
+    while (j < size && !neo::is_space(data[j])) ++j;
     tokens.emplace_back(reinterpret_cast<const char*>(data + i), j - i);
     i = j;
   }

@@ -13,6 +13,9 @@
 #include <system_error>
 #include <thread>
 
+#include "characters.hpp"
+#include "streams.hpp"
+
 namespace neo::rom {
 namespace {
 
@@ -26,13 +29,6 @@ void init_gcrypt() {
     return true;
   }();
   (void)ready;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -64,7 +60,6 @@ void read_sha1(gcry_md_hd_t handle, Sha1& sha1) {
 
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSecondThreadFrom = std::size_t{1} << 20;
-constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -101,7 +96,7 @@ Digest digest_of(const std::uint8_t* data, std::size_t size, const PieceSink& ea
   const bool crc_here = !crc_lane.joinable();
   std::uint32_t crc = 0;
   for (std::size_t at = 0; at < size;) {
-    const std::size_t n = std::min(kPiece, size - at);
+    const std::size_t n = std::min(kStep, size - at);
     if (each) each(data + at, n);
     gcry_md_write(sha.get(), data + at, n);
     if (crc_here) crc = crc32_of(data + at, n, crc);
@@ -135,7 +130,7 @@ std::optional<std::uint32_t> parse_crc(std::string_view text) {
   if (text.size() != 8) return std::nullopt;
   std::uint32_t value = 0;
   for (char c : text) {
-    const int v = hex_value(c);
+    const int v = hex_digit_value(c);
     if (v < 0) return std::nullopt;
     value = value << 4 | static_cast<std::uint32_t>(v);
   }
@@ -146,8 +141,8 @@ std::optional<Sha1> parse_sha1(std::string_view text) {
   if (text.size() != 40) return std::nullopt;
   Sha1 sha{};
   for (std::size_t i = 0; i < sha.size(); ++i) {
-    const int hi = hex_value(text[2 * i]);
-    const int lo = hex_value(text[2 * i + 1]);
+    const int hi = hex_digit_value(text[2 * i]);
+    const int lo = hex_digit_value(text[2 * i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     sha[i] = static_cast<std::uint8_t>(hi << 4 | lo);
   }

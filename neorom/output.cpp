@@ -11,16 +11,9 @@
 
 #include "console.hpp"
 #include "neorom_texts.hpp"
+#include "platform.hpp"
 #include "printed.hpp"
 #include "zip_archive.hpp"
-
-#if defined(_WIN32)
-#include <process.h>
-#define neo_getpid _getpid
-#else
-#include <unistd.h>
-#define neo_getpid getpid
-#endif
 
 namespace neo::rom {
 
@@ -29,7 +22,7 @@ namespace txt = neorom_text;
 
 namespace {
 
-std::string run_tag() { return ".neorom-" + decimal(static_cast<std::uint64_t>(neo_getpid())); }
+std::string run_tag() { return ".neorom-" + decimal(platform::process_id()); }
 
 [[noreturn]] void fail(const std::string& what, const std::string& why) {
   throw OutputError(fill(txt::kOutputUnwritable, {what, why}));

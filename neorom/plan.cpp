@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "slips.hpp"
+#include "streams.hpp"
 
 namespace neo::rom {
 
 namespace {
-
-constexpr std::size_t kStep = std::size_t{1} << 20;
 
 bool plain_run(const Piece& p) { return !p.filled && p.width == p.stride; }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "characters.hpp"
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "printed.hpp"
@@ -34,15 +35,8 @@ std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
   if (text.empty() || text.size() > 16) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else
-      return std::nullopt;
+    const int digit = hex_digit_value(c);
+    if (digit < 0 || digit >= base) return std::nullopt;
     value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
   }
   if (value > kMaxNumber) return std::nullopt;

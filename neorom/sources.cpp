@@ -23,8 +23,6 @@ namespace txt = neorom_text;
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;
-
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File open_source(const std::string& path) {
@@ -85,7 +83,7 @@ Source::Source(const SourceOption& option) : option_(option) {
     even_ = buffer((image + 1) / 2);
     odd_ = buffer(image / 2);
     const ReadPieces loaded =
-        read_pieces(file.get(), image, kChunk, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
+        read_pieces(file.get(), image, kStep, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
           swaps::reverse_nibbles(piece, piece, n / swaps::kGroupBytes);
           sprites::to_planar_split(piece, n, even_->data() + at / 2, odd_->data() + at / 2);
         });

@@ -12,6 +12,7 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "printed.hpp"
+#include "streams.hpp"
 #include "zip_archive.hpp"
 
 namespace neo::rom {
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 namespace txt = neorom_text;
 
 namespace {
-
-constexpr std::size_t kChunk = std::size_t{1} << 20;
 
 class FolderStore : public RomStore {
  public:
@@ -41,7 +40,7 @@ class FolderStore : public RomStore {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         std::fopen((folder_ / name).string().c_str(), "rb"), std::fclose);
     if (!file) throw StoreError(std::strerror(errno));
-    std::vector<std::uint8_t> chunk(kChunk);
+    std::vector<std::uint8_t> chunk(kStep);
     for (;;) {
       const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
       if (got > 0) sink(chunk.data(), got);
@@ -75,7 +74,7 @@ class ZipStore : public RomStore {
             const std::function<void(const std::uint8_t*, std::size_t)>& sink) override {
     zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
     if (file == nullptr) throw StoreError(zip_strerror(archive_));
-    std::vector<std::uint8_t> chunk(kChunk);
+    std::vector<std::uint8_t> chunk(kStep);
     for (;;) {
       const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
       if (got < 0) {

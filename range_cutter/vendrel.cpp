@@ -9,20 +9,21 @@
 #include "printed.hpp"
 #include "streams.hpp"
 #include "tool_frame.hpp"
-#include "tool_messages.hpp"
+#include "vendrel_texts.hpp"
 
 namespace neo::vendrel {
 namespace {
 
 constexpr UsageText kUsage{nullptr, msg::kVendrelUsage, msg::kVendrelExample};
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+// "Done." once the output is closed.
+constexpr DoneLine kDoneLine = DoneLine::after_close;
 
 // Moves the input to `offset`; a stream that cannot seek (a pipe) is read
 // up to it instead. False on a read error.
 bool skip_to(std::FILE* in, std::uint64_t offset, std::uint8_t* buffer) {
   if (platform::seek(in, offset)) return true;
   while (offset > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(offset, kBufferBytes));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(offset, kStep));
     const std::size_t got = read_up_to(in, buffer, want);
     offset -= got;
     if (got < want) break;
@@ -35,7 +36,7 @@ bool skip_to(std::FILE* in, std::uint64_t offset, std::uint8_t* buffer) {
 int run(int argc, char** argv, const Console& con) {
   InputFile in;
   OutputFile out;
-  const auto buffer = open_block_files(con, argc, argv, 5, kUsage, in, out, kBufferBytes);
+  const auto buffer = open_block_files(con, argc, argv, 5, kUsage, in, out, kStep);
   if (!buffer) return 1;
 
   const std::uint32_t start = read_hex_number(argv[3]);
@@ -49,7 +50,7 @@ int run(int argc, char** argv, const Console& con) {
   bool read_ok = skip_to(in.stream(), std::uint64_t{start} + copied, buffer->data());
   bool at_end = false;  // past the input's end the range is zero
   for (std::uint64_t left = size - copied; read_ok && left > 0;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kBufferBytes));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kStep));
     std::size_t got = 0;
     if (!at_end) {
       got = read_up_to(in.stream(), buffer->data(), want);
@@ -67,7 +68,7 @@ int run(int argc, char** argv, const Console& con) {
     say(con, msg::kReadError, {argv[1]});
     return 1;
   }
-  return out.finish(con, done_line::kVendrel) ? 0 : 1;
+  return out.finish(con, kDoneLine) ? 0 : 1;
 }
 
 }  // namespace neo::vendrel

@@ -8,21 +8,24 @@
 #include <string>
 
 #include "hex_number.hpp"
+#include "pellimar_texts.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
 #include "read_pieces.hpp"
 #include "split.hpp"
+#include "streams.hpp"
 #include "tile_planes.hpp"
 #include "tokens.hpp"
 #include "tool_frame.hpp"
-#include "tool_messages.hpp"
 
 namespace neo::pellimar {
 namespace {
 
 constexpr UsageText kUsage{nullptr, msg::kPellimarUsage, msg::kPellimarExample};
-// Tiles are read, and split files written, a piece of this size at a time.
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+// "Done." after each split file is flushed, before it is closed.
+constexpr DoneLine kDoneLine = DoneLine::before_close;
+// Tiles are read, and split files written, a step at a time.
+static_assert(kStep % sprites::kTileBytes == 0, "a step holds whole tiles");
 
 class Run {
  public:
@@ -45,7 +48,7 @@ class Run {
     // Each piece, a whole number of tiles, is converted while it is still
     // in the cache, into its own place in the image.
     const ReadPieces loaded = read_pieces(
-        tiles_.stream(), length_, kChunk, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
+        tiles_.stream(), length_, kStep, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
           sprites::to_planar_split(piece, n, even.data() + at / 2, odd.data() + at / 2);
         });
     if (loaded == ReadPieces::no_memory) return fail(msg::kNoMemory, tile_name_);
@@ -108,11 +111,11 @@ class Run {
     // Every second image byte from `first` is one run of one parity's bytes.
     const std::uint8_t* run = image_[plan.first % 2] + plan.first / 2;
     for (std::uint64_t done = 0; done < plan.count;) {
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, plan.count - done));
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, plan.count - done));
       if (!out.write_all(run + done, n)) break;
       done += n;
     }
-    return out.finish(con_, done_line::kPellimar) ? 0 : 1;
+    return out.finish(con_, kDoneLine) ? 0 : 1;
   }
 
   const Console& con_;

@@ -24,7 +24,14 @@ TEST(Pellimar, FailedStartupPrintsOnlyTheFatalLine) {
   }
 }
 
-TEST(Pellimar, NormalStartupSucceeds) { EXPECT_TRUE(start_program()); }
+// The normal start-up lets a run go on to its arguments: with none, the usage.
+TEST(Pellimar, NormalStartupGoesOnToTheArguments) {
+  test::ConsoleFiles files;
+  test::Argv argv({"pellimar"});
+  EXPECT_EQ(run(argv.argc(), argv.argv(), files.console(), start_program), 1);
+  EXPECT_EQ(files.out(), "usage: pellimar [Tiles File]\n (pellimar mslugx_game_tiles.swp)\n");
+  EXPECT_EQ(files.err(), "");
+}
 
 // Real C ROMs are 2 to 16 MiB and are written a chunk at a time: every
 // split file, its bytes past the first MiB included, against the reference.
@@ -54,6 +61,11 @@ TEST(Pellimar, SplitsOfSeveralMiBMatchTheReference) {
   std::rewind(files.console().in);
   test::Argv argv({"pellimar", scratch.path("t.swp")});
   ASSERT_EQ(run(argv.argc(), argv.argv(), files.console(), start_program), 0) << files.out();
+  // One done line after each split file.
+  const std::string out = files.out();
+  std::size_t done_lines = 0;
+  for (std::size_t at = 0; (at = out.find("Done.\n", at)) != std::string::npos; at += 6) ++done_lines;
+  EXPECT_EQ(done_lines, std::size(splits));
   for (const Split& s : splits) {
     test::Bytes want(s.size);
     for (std::size_t m = 0; m < s.size; ++m) want[m] = image[s.parity + 2 * (s.start + m)];

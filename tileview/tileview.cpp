@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "characters.hpp"
 #include "hex_number.hpp"
 #include "platform.hpp"
 #include "png_writer.hpp"
@@ -18,15 +19,11 @@
 namespace neo::tileview {
 namespace {
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Stricter than the tools' dialogue: a typing slip is an error, not a zero.
 std::optional<std::uint32_t> hex_option(const std::string& text) {
   std::size_t i = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
   if (i == text.size()) return std::nullopt;
-  if (!std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_hex_digit))
+  if (!std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char c) { return hex_digit_value(c) >= 0; }))
     return std::nullopt;
   while (i + 1 < text.size() && text[i] == '0') ++i;
   if (text.size() - i > 8) return std::nullopt;

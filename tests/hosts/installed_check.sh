@@ -3,11 +3,10 @@
 # installed_check.sh install|package: installs the build with `cmake
 # --install`, or packs it with CPack and unpacks the archive, then checks the
 # tree: the programs of neo_tool() that are installed (PROGRAMS) are all that
-# bin/ holds, start and print their usage as common/tool_messages.hpp (or
-# their own texts) has it, pellimar converts a tile, each manual page
-# (MAN_DIR/NAME.1.gz, or on Windows MAN_DIR/NAME.txt) quotes every message its
-# program can print and names its sibling pages, and DOC_DIR holds the README
-# and the licence.
+# bin/ holds, start and print their usage as their texts (MESSAGES) have
+# it, pellimar converts a tile, each manual page (MAN_DIR/NAME.1.gz, or on
+# Windows MAN_DIR/NAME.txt) quotes every message its program can print and
+# names its sibling pages, and DOC_DIR holds the README and the licence.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
 # CPACK_COMMAND MESSAGES NEOROM_TEXTS TILEVIEW_TEXTS EXE_SUFFIX PACKAGE_SUFFIX
 # PROGRAMS TOOL_EMULATOR MAN_DIR MAN_FORM (roff.gz or text) DOC_DIR
@@ -48,9 +47,13 @@ case $mode in
   *) fail "unknown mode $mode" ;;
 esac
 
-# message NAME: the text of a message of tool_messages.hpp, escapes undone.
+# message NAME [FILE]: the text of a message of FILE, else of the files of
+# MESSAGES (the frame's texts and each tool's, separated by colons), escapes
+# undone.
 message() {
   local text
+  local -a files
+  if [ $# -ge 2 ]; then files=("$2"); else IFS=: read -ra files <<<"$MESSAGES"; fi
   text=$(awk -v name="$1" '
     { all = all $0 "\n" }
     END {
@@ -64,7 +67,7 @@ message() {
         rest = substr(rest, RSTART + RLENGTH)
       }
       printf "%s", out
-    }' "${2:-$MESSAGES}") || fail "no message $1 in ${2:-$MESSAGES}"
+    }' "${files[@]}") || fail "no message $1 in ${files[*]}"
   printf '%b' "$text"
 }
 
