@@ -50,7 +50,15 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
     const auto source = std::find_if(sources.begin(), sources.end(),
                                      [&](const SourceOption& s) { return region_matches(rom.region, s.region); });
     if (source == sources.end()) {
-      verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
+      // A ROM MAME overwrites whole needs no source: no byte of it is kept.
+      const Source nothing({bare_region(rom.region), "", SourceKind::plain}, {});
+      std::string note;
+      const auto plan = Planner(game, nothing).loading_plan(rom, note);
+      if (plan && !plan->pieces.empty() &&
+          std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
+        verdicts[i] = partly_kept(rom, *plan, write(rom, nothing, *plan));
+      else
+        verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
       continue;
     }
     placed[static_cast<std::size_t>(source - sources.begin())].push_back(i);

@@ -118,6 +118,8 @@ inline constexpr const char* kMendedHalves = "mended: first half at 0x%s of %s, 
 inline constexpr const char* kMendedLanes = "mended: found at offset 0x%s of %s%s";
 inline constexpr const char* kByteLane = ", byte lane %s of %s";
 inline constexpr const char* kWordLane = ", word lane %s of %s";
+inline constexpr const char* kWhyKeptNone =
+    "MAME keeps none of it: it cannot come from a port and is written as 0xff";
 inline constexpr const char* kWhyKeptFirst =
     "MAME keeps only its first %s of it: the rest cannot come from a port and is written as 0xff";
 inline constexpr const char* kWhyKeptPart =

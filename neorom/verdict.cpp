@@ -68,8 +68,9 @@ Verdict partly_kept(const RomEntry& rom, const Plan& plan, const Digest& digest)
     kept += p.length;
     prefix = prefix && !gap;
   }
-  const std::string reason = prefix ? fill(txt::kWhyKeptFirst, {amount(kept)})
-                                    : fill(txt::kWhyKeptPart, {amount(kept), amount(rom.size)});
+  const std::string reason = kept == 0 ? std::string(txt::kWhyKeptNone)
+                             : prefix  ? fill(txt::kWhyKeptFirst, {amount(kept)})
+                                       : fill(txt::kWhyKeptPart, {amount(kept), amount(rom.size)});
   return {Word::bad, digest.crc, reason};
 }
 
