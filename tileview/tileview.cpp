@@ -4,17 +4,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "characters.hpp"
+#include "command_line.hpp"
 #include "hex_number.hpp"
 #include "platform.hpp"
 #include "png_writer.hpp"
 #include "printed.hpp"
+#include "program_error.hpp"
 #include "sheet.hpp"
 #include "streams.hpp"
 #include "tileview_messages.hpp"
 #include "tool_frame.hpp"
+
+#ifndef TILEVIEW_VERSION
+#define TILEVIEW_VERSION "0"
+#endif
 
 namespace neo::tileview {
 namespace {
@@ -50,86 +57,70 @@ struct InputOption {
 constexpr InputOption kInputOptions[] = {
     {"--packed", Kind::packed}, {"--fix", Kind::fix}, {"--fix-rows", Kind::fix_rows}};
 
+constexpr ErrorTexts kErrors = {msg::kError, msg::kTryHelp, 1};
+constexpr CommandLine::Texts kLineTexts = {msg::kUnknownOption, msg::kUnexpected, msg::kNeedsValue,
+                                           nullptr, nullptr};
+
 }  // namespace
 
-Parsed parse_options(int argc, char** argv) {
-  Parsed parsed;
-  Options& o = parsed.options;
+Request read_command_line(int argc, char** argv) {
+  Request request;
+  Options& o = request.options;
   std::string input_option;
-  auto error = [&](std::string text) {
-    parsed.error = std::move(text);
-    return parsed;
+  const auto input = [&](const std::string& name, Kind kind, std::vector<std::string> files) {
+    if (o.kind) throw usage_error(fill(msg::kTwoInputs, {input_option, name}));
+    o.kind = kind;
+    o.inputs = std::move(files);
+    input_option = name;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      o.help = true;
-      return parsed;
-    }
-    std::string name = arg;
-    std::optional<std::string> attached;  // --name=value
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        attached = arg.substr(eq + 1);
-      }
-    }
-    std::string value;
-    auto take_value = [&]() {
-      if (attached) value = *attached;
-      else if (i + 1 < argc) value = argv[++i];
-      else return false;
-      return !value.empty();
-    };
 
-    if (name == "--sprites") {
-      if (attached || i + 2 >= argc) return error(msg::kNeedsPair);
-      if (o.kind) return error(fill(msg::kTwoInputs, {input_option, name}));
-      o.kind = Kind::sprites;
-      o.inputs = {argv[i + 1], argv[i + 2]};
-      input_option = name;
-      i += 2;
-      continue;
-    }
-    const auto input = std::find_if(std::begin(kInputOptions), std::end(kInputOptions),
-                                    [&](const InputOption& k) { return name == k.name; });
-    if (input != std::end(kInputOptions)) {
-      if (!take_value()) return error(fill(msg::kNeedsValue, {name}));
-      if (o.kind) return error(fill(msg::kTwoInputs, {input_option, name}));
-      o.kind = input->kind;
-      o.inputs = {value};
-      input_option = name;
-    } else if (name == "-o" || name == "--output") {
-      if (!take_value()) return error(fill(msg::kNeedsValue, {name}));
-      if (!o.output.empty()) return error(msg::kTwoOutputs);
-      o.output = value;
-    } else if (name == "--first" || name == "--count") {
-      if (!take_value()) return error(fill(msg::kNeedsValue, {name}));
-      const auto number = hex_option(value);
-      if (!number) return error(fill(msg::kNotHex, {name, value}));
-      if (name == "--first") {
+  CommandLine line(kLineTexts);
+  line.values("--sprites", 2, [&](const std::vector<std::string>& files) {
+    if (files.size() < 2) throw usage_error(msg::kNeedsPair);
+    input("--sprites", Kind::sprites, files);
+  });
+  for (const InputOption& k : kInputOptions)
+    line.value(k.name, [&input, k](const std::string& file) { input(k.name, k.kind, {file}); });
+  for (const char* name : {"-o", "--output"})
+    line.value(name, [&o](const std::string& file) {
+      if (!o.output.empty()) throw usage_error(msg::kTwoOutputs);
+      o.output = file;
+    });
+  for (const char* name : {"--first", "--count"})
+    line.value(name, [&o, name](const std::string& text) {
+      const auto number = hex_option(text);
+      if (!number) throw usage_error(fill(msg::kNotHex, {name, text}));
+      if (std::string_view(name) == "--first") {
         o.first = *number;
       } else {
-        if (*number == 0) return error(msg::kCountZero);
+        if (*number == 0) throw usage_error(msg::kCountZero);
         o.count = *number;
       }
-    } else if (name == "--columns" || name == "--scale") {
-      if (!take_value()) return error(fill(msg::kNeedsValue, {name}));
-      const bool columns = name == "--columns";
+    });
+  for (const char* name : {"--columns", "--scale"})
+    line.value(name, [&o, name](const std::string& text) {
+      const bool columns = std::string_view(name) == "--columns";
       const std::uint64_t high = columns ? kMaxColumns : static_cast<std::uint64_t>(kMaxScale);
-      const auto number = decimal_option(value, 1, high);
-      if (!number) return error(fill(msg::kOutOfRange, {name, value, "1", decimal(high)}));
+      const auto number = decimal_option(text, 1, high);
+      if (!number) throw usage_error(fill(msg::kOutOfRange, {name, text, "1", decimal(high)}));
       if (columns) o.columns = *number;
       else o.scale = static_cast<int>(*number);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return error(fill(msg::kUnknownOption, {arg}));
-    } else {
-      return error(fill(msg::kUnexpected, {arg}));
-    }
+    });
+
+  switch (line.parse(argc, argv)) {
+    case CommandLine::Asked::help:
+      request.what = Request::What::help;
+      return request;
+    case CommandLine::Asked::version:
+      request.what = Request::What::version;
+      return request;
+    case CommandLine::Asked::run:
+      break;
   }
-  if (!o.kind) return error(msg::kNoInput);
-  if (o.output.empty()) return error(msg::kNoOutput);
-  return parsed;
+  if (!o.kind) throw usage_error(msg::kNoInput);
+  if (o.output.empty()) throw usage_error(msg::kNoOutput);
+  request.what = Request::What::draw;
+  return request;
 }
 
 std::optional<Range> choose_range(std::uint64_t available, std::uint32_t first,
@@ -146,27 +137,25 @@ class Run {
  public:
   Run(const Options& options, const Console& con) : o_(options), con_(con) {}
 
-  bool go() {
-    if (!open_inputs()) return false;
+  // Draws the sheet; a file that fails throws a failure ProgramError.
+  void go() {
+    open_inputs();
     const auto range = choose_range(available_, o_.first, o_.count);
-    if (!range) return fail(msg::kFirstPast, {hex(o_.first), hex(available_)});
+    if (!range) fail(msg::kFirstPast, {hex(o_.first), hex(available_)});
     const SheetLayout layout = make_layout(tile_side(*o_.kind), o_.scale, o_.columns, range->count);
-    if (layout.height() > kPngMaxSide) return fail(msg::kTooTall, {decimal(layout.height())});
-    if (!position_inputs(range->first)) return false;
-    if (!draw(layout)) return false;
+    if (layout.height() > kPngMaxSide) fail(msg::kTooTall, {decimal(layout.height())});
+    position_inputs(range->first);
+    draw(layout);
 
     say(con_.out, msg::kWrote,
         {o_.output, hex(range->first), hex(range->first + range->count - 1), hex(available_),
          decimal(layout.columns), decimal(layout.width()), decimal(layout.height())});
     if (range->capped) say(con_.out, msg::kCapped, {hex(range->count)});
-    return true;
   }
 
  private:
-  bool fail(const char* format, std::initializer_list<std::string_view> values = {}) {
-    say(con_.err, msg::kPrefix);
-    say(con_.err, format, values);
-    return false;
+  [[noreturn]] static void fail(const char* format, std::initializer_list<std::string_view> values = {}) {
+    throw failure(fill(format, values));
   }
 
   // Bytes a tile takes in each input file: a C ROM holds half of each tile.
@@ -174,7 +163,7 @@ class Run {
     return *o_.kind == Kind::sprites ? kSpriteBytes / 2 : tile_bytes(*o_.kind);
   }
 
-  bool open_inputs() {
+  void open_inputs() {
     std::vector<std::uint64_t> lengths;
     inputs_.resize(o_.inputs.size());
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
@@ -183,28 +172,25 @@ class Run {
         case InputFile::Opened::ok:
           break;
         case InputFile::Opened::missing:
-          return fail(msg::kCannotOpen, {name});
+          fail(msg::kCannotOpen, {name});
         case InputFile::Opened::unreadable:
-          return fail(msg::kIsFolder, {name});
+          fail(msg::kIsFolder, {name});
       }
       const auto length = inputs_[i].measure();
-      if (!length) return fail(msg::kNotMeasurable, {name});
+      if (!length) fail(msg::kNotMeasurable, {name});
       lengths.push_back(*length);
     }
     if (lengths.size() == 2 && lengths[0] != lengths[1])
-      return fail(msg::kPairLengths,
-                  {o_.inputs[0], o_.inputs[1], decimal(lengths[0]), decimal(lengths[1])});
+      fail(msg::kPairLengths, {o_.inputs[0], o_.inputs[1], decimal(lengths[0]), decimal(lengths[1])});
     available_ = lengths[0] / file_tile_bytes();
     if (available_ == 0)
-      return fail(msg::kNoWholeTile, {o_.inputs[0], decimal(lengths[0]), decimal(file_tile_bytes())});
-    return true;
+      fail(msg::kNoWholeTile, {o_.inputs[0], decimal(lengths[0]), decimal(file_tile_bytes())});
   }
 
-  bool position_inputs(std::uint64_t first) {
+  void position_inputs(std::uint64_t first) {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
       if (!platform::seek(inputs_[i].stream(), first * file_tile_bytes()))
-        return fail(msg::kReadError, {o_.inputs[i]});
-    return true;
+        fail(msg::kReadError, {o_.inputs[i]});
   }
 
   // Reads the next n tiles of every input and decodes them.
@@ -230,15 +216,15 @@ class Run {
     return true;
   }
 
-  bool draw(const SheetLayout& layout) {
+  void draw(const SheetLayout& layout) {
     OutputFile out;
     switch (out.create(o_.output.c_str(), inputs_)) {
       case OutputFile::Created::ok:
         break;
       case OutputFile::Created::is_input:
-        return fail(msg::kIsInput, {o_.output});
+        fail(msg::kIsInput, {o_.output});
       case OutputFile::Created::failed:
-        return fail(msg::kCannotCreate, {o_.output});
+        fail(msg::kCannotCreate, {o_.output});
     }
     PngWriter png;
     bool ok = png.begin(out.stream(), static_cast<std::uint32_t>(layout.width()),
@@ -249,10 +235,10 @@ class Run {
           [&](const std::uint8_t* line) { return png.line(line); });
       ok = ok && png.finish();
     }
-    if (ok && out.close()) return true;
+    if (ok && out.close()) return;
     out.discard();
-    if (read_failed_) return fail(msg::kReadError, {o_.inputs[*read_failed_]});
-    return fail(msg::kWriteError, {o_.output, png.error().empty() ? msg::kNotWritten : png.error()});
+    if (read_failed_) fail(msg::kReadError, {o_.inputs[*read_failed_]});
+    fail(msg::kWriteError, {o_.output, png.error().empty() ? msg::kNotWritten : png.error()});
   }
 
   const Options& o_;
@@ -267,23 +253,24 @@ class Run {
 }  // namespace
 
 int run(int argc, char** argv, const Console& con) {
-  if (argc <= 1) {
-    say(con.err, msg::kUsage);
-    return 1;
+  // The one way out for every error: its message, and status 1.
+  try {
+    const Request request = read_command_line(argc, argv);
+    switch (request.what) {
+      case Request::What::help:
+        say(con.out, msg::kUsage);
+        return 0;
+      case Request::What::version:
+        say(con.out, msg::kVersion, {TILEVIEW_VERSION});
+        return 0;
+      case Request::What::draw:
+        Run(request.options, con).go();
+        return 0;
+    }
+  } catch (const ProgramError& e) {
+    return report(con, kErrors, e);
   }
-  const Parsed parsed = parse_options(argc, argv);
-  if (parsed.options.help) {
-    say(con.out, msg::kUsage);
-    return 0;
-  }
-  if (!parsed.error.empty()) {
-    say(con.err, msg::kPrefix);
-    say(con.err, parsed.error.c_str());
-    say(con.err, msg::kTryHelp);
-    return 1;
-  }
-  Run run(parsed.options, con);
-  return run.go() ? 0 : 1;
+  return kErrors.failed;
 }
 
 }  // namespace neo::tileview

@@ -18,7 +18,6 @@ inline constexpr std::uint64_t kMaxColumns = 1024;
 inline constexpr int kMaxScale = 16;
 
 struct Options {
-  bool help = false;
   std::optional<Kind> kind;
   std::vector<std::string> inputs;  // two for sprites, else one
   std::string output;
@@ -28,13 +27,15 @@ struct Options {
   int scale = 2;
 };
 
-struct Parsed {
-  Options options;
-  std::string error;  // empty when the arguments are right
+// What a command line asks for.
+struct Request {
+  enum class What { help, version, draw };
+  What what = What::help;
+  Options options;  // for What::draw
 };
 
-// Reads argv[1..argc-1]. Help asked for ends the reading there.
-Parsed parse_options(int argc, char** argv);
+// Reads a command line; a wrong one throws a usage ProgramError.
+Request read_command_line(int argc, char** argv);
 
 struct Range {
   std::uint64_t first = 0;

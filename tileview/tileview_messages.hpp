@@ -25,46 +25,50 @@ inline constexpr const char* kUsage =
     "  --columns N       tiles in a row of the sheet, 1 to 1024 (default 16)\n"
     "  --scale N         sheet pixels a tile pixel, 1 to 16 (default 2)\n"
     "  -h, --help        this text\n"
+    "  --version         the version\n"
     "\n"
     "Colour index 0, the transparent one, shows as a dark checker; 1 to 15 as a\n"
     "grey ramp up to white. A grid line separates the tiles.\n"
     "\n"
     "example: tileview --sprites 250-c1.bin 250-c2.bin --first 100 --count 40 -o sheet.png\n";
 
-inline constexpr const char* kPrefix = "tileview: ";
-inline constexpr const char* kTryHelp = "Try 'tileview --help' for more.\n";
+inline constexpr const char* kVersion = "tileview %s\n";
+// Every error below is printed through this, then the pointer at --help
+// after an error in the options.
+inline constexpr const char* kError = "tileview: %s\n";
+inline constexpr const char* kTryHelp = "Try 'tileview --help'.\n";
 
 // Options.
-inline constexpr const char* kUnknownOption = "unknown option %s\n";
-inline constexpr const char* kUnexpected = "unexpected argument %s\n";
-inline constexpr const char* kNeedsValue = "option %s needs a value\n";
-inline constexpr const char* kNeedsPair = "--sprites needs two files: C1 and C2\n";
-inline constexpr const char* kTwoInputs = "only one input at a time: %s and %s both give one\n";
-inline constexpr const char* kTwoOutputs = "only one output at a time\n";
-inline constexpr const char* kNoInput = "no input: give --sprites, --packed, --fix or --fix-rows\n";
-inline constexpr const char* kNoOutput = "no output: give -o FILE\n";
-inline constexpr const char* kNotHex = "%s %s is not a hexadecimal number of at most 8 digits\n";
-inline constexpr const char* kOutOfRange = "%s %s is not a number from %s to %s\n";
-inline constexpr const char* kCountZero = "--count 0 draws nothing\n";
+inline constexpr const char* kUnknownOption = "unknown option %s";
+inline constexpr const char* kUnexpected = "unexpected argument %s";
+inline constexpr const char* kNeedsValue = "option %s needs a value";
+inline constexpr const char* kNeedsPair = "--sprites needs two files: C1 and C2";
+inline constexpr const char* kTwoInputs = "only one input at a time: %s and %s both give one";
+inline constexpr const char* kTwoOutputs = "only one output at a time";
+inline constexpr const char* kNoInput = "no input: give --sprites, --packed, --fix or --fix-rows";
+inline constexpr const char* kNoOutput = "no output: give -o FILE";
+inline constexpr const char* kNotHex = "%s %s is not a hexadecimal number of at most 8 digits";
+inline constexpr const char* kOutOfRange = "%s %s is not a number from %s to %s";
+inline constexpr const char* kCountZero = "--count 0 draws nothing";
 
 // Files.
-inline constexpr const char* kCannotOpen = "%s: cannot open the file\n";
-inline constexpr const char* kIsFolder = "%s: is a folder\n";
-inline constexpr const char* kNotMeasurable = "%s: cannot be measured: not a seekable file\n";
-inline constexpr const char* kNoWholeTile = "%s: holds no whole tile (%s bytes; a tile takes %s)\n";
+inline constexpr const char* kCannotOpen = "%s: cannot open the file";
+inline constexpr const char* kIsFolder = "%s: is a folder";
+inline constexpr const char* kNotMeasurable = "%s: cannot be measured: not a seekable file";
+inline constexpr const char* kNoWholeTile = "%s: holds no whole tile (%s bytes; a tile takes %s)";
 inline constexpr const char* kPairLengths =
     "%s and %s differ in length (%s and %s bytes); the halves of a C ROM pair are "
-    "equally long\n";
+    "equally long";
 inline constexpr const char* kFirstPast =
-    "--first %s is past the last tile: the input holds %s tiles (hexadecimal)\n";
+    "--first %s is past the last tile: the input holds %s tiles (hexadecimal)";
 inline constexpr const char* kTooTall =
     "the sheet would be %s pixels tall, more than a PNG holds: draw fewer tiles "
-    "(--count) or more a row (--columns)\n";
-inline constexpr const char* kIsInput = "%s: is an input file\n";
-inline constexpr const char* kCannotCreate = "%s: cannot create the file\n";
-inline constexpr const char* kReadError = "%s: read error\n";
+    "(--count) or more a row (--columns)";
+inline constexpr const char* kIsInput = "%s: is an input file";
+inline constexpr const char* kCannotCreate = "%s: cannot create the file";
+inline constexpr const char* kReadError = "%s: read error";
 // The second %s is why: one of the two below or libpng's own text.
-inline constexpr const char* kWriteError = "%s: %s\n";
+inline constexpr const char* kWriteError = "%s: %s";
 inline constexpr const char* kNotWritten = "the file could not be written";
 inline constexpr const char* kPngNoStart = "libpng could not start";
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "png_reader.hpp"
+#include "program_error.hpp"
 #include "sheet.hpp"
 #include "split.hpp"
 #include "swaps.hpp"
@@ -21,10 +22,22 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::random_bytes;
 
+struct Parsed {
+  Options options;
+  std::string error;  // the usage error's message; empty when there was none
+  bool help = false;
+};
+
 Parsed parse(std::vector<std::string> args) {
   args.insert(args.begin(), "tileview");
   test::Argv argv(std::move(args));
-  return parse_options(argv.argc(), argv.argv());
+  try {
+    const Request r = read_command_line(argv.argc(), argv.argv());
+    return {r.options, "", r.what == Request::What::help};
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.kind(), ProgramError::Kind::usage);
+    return {{}, e.what()};
+  }
 }
 
 TEST(Options, ReadsEveryOption) {
@@ -49,9 +62,13 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(d.options.scale, 2);
   EXPECT_EQ(parse({"--fix", "s1", "-o", "x"}).options.kind, Kind::fix);
   EXPECT_EQ(parse({"--packed", "t", "-o", "x"}).options.kind, Kind::packed);
+  // The pair's second file may follow --sprites=C1.
+  const Parsed s = parse({"--sprites=a.c1", "a.c2", "-o", "x"});
+  ASSERT_EQ(s.error, "");
+  EXPECT_EQ(s.options.inputs, (std::vector<std::string>{"a.c1", "a.c2"}));
   EXPECT_TRUE(parse({"--bogus", "-h"}).error != "");  // read in order
-  EXPECT_TRUE(parse({"--packed", "t", "--help", "--bogus"}).options.help);
-  EXPECT_TRUE(parse({"-h"}).options.help);
+  EXPECT_TRUE(parse({"--packed", "t", "--help", "--bogus"}).help);
+  EXPECT_TRUE(parse({"-h"}).help);
 }
 
 TEST(Options, RefusesWrongArguments) {
@@ -59,36 +76,36 @@ TEST(Options, RefusesWrongArguments) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"--packed", "t"}, "no output: give -o FILE\n"},
-      {{"-o", "x.png"}, "no input: give --sprites, --packed, --fix or --fix-rows\n"},
-      {{"--packed", "t", "-o", "x", "--wide"}, "unknown option --wide\n"},
-      {{"--packed", "t", "-o", "x", "extra"}, "unexpected argument extra\n"},
-      {{"--packed"}, "option --packed needs a value\n"},
-      {{"--packed=", "-o", "x"}, "option --packed needs a value\n"},
-      {{"--sprites", "c1"}, "--sprites needs two files: C1 and C2\n"},
-      {{"--sprites=c1", "c2", "-o", "x"}, "--sprites needs two files: C1 and C2\n"},
+      {{"--packed", "t"}, "no output: give -o FILE"},
+      {{"-o", "x.png"}, "no input: give --sprites, --packed, --fix or --fix-rows"},
+      {{"--packed", "t", "-o", "x", "--wide"}, "unknown option --wide"},
+      {{"--packed", "t", "-o", "x", "extra"}, "unexpected argument extra"},
+      {{"--packed"}, "option --packed needs a value"},
+      {{"--packed=", "-o", "x"}, "option --packed needs a value"},
+      {{"--sprites", "c1"}, "--sprites needs two files: C1 and C2"},
+      {{"--sprites", "c1", "-o", "x"}, "--sprites needs two files: C1 and C2"},
       {{"--packed", "t", "--fix", "s", "-o", "x"},
-       "only one input at a time: --packed and --fix both give one\n"},
-      {{"--packed", "t", "-o", "x", "-o", "y"}, "only one output at a time\n"},
+       "only one input at a time: --packed and --fix both give one"},
+      {{"--packed", "t", "-o", "x", "-o", "y"}, "only one output at a time"},
       {{"--packed", "t", "-o", "x", "--first", "12g"},
-       "--first 12g is not a hexadecimal number of at most 8 digits\n"},
+       "--first 12g is not a hexadecimal number of at most 8 digits"},
       {{"--packed", "t", "-o", "x", "--first", "-1"},
-       "--first -1 is not a hexadecimal number of at most 8 digits\n"},
+       "--first -1 is not a hexadecimal number of at most 8 digits"},
       {{"--packed", "t", "-o", "x", "--count", "100000000"},
-       "--count 100000000 is not a hexadecimal number of at most 8 digits\n"},
+       "--count 100000000 is not a hexadecimal number of at most 8 digits"},
       {{"--packed", "t", "-o", "x", "--count", "0x"},
-       "--count 0x is not a hexadecimal number of at most 8 digits\n"},
-      {{"--packed", "t", "-o", "x", "--count", "0"}, "--count 0 draws nothing\n"},
-      {{"--packed", "t", "-o", "x", "--columns", "0"}, "--columns 0 is not a number from 1 to 1024\n"},
+       "--count 0x is not a hexadecimal number of at most 8 digits"},
+      {{"--packed", "t", "-o", "x", "--count", "0"}, "--count 0 draws nothing"},
+      {{"--packed", "t", "-o", "x", "--columns", "0"}, "--columns 0 is not a number from 1 to 1024"},
       {{"--packed", "t", "-o", "x", "--columns", "1025"},
-       "--columns 1025 is not a number from 1 to 1024\n"},
-      {{"--packed", "t", "-o", "x", "--scale", "17"}, "--scale 17 is not a number from 1 to 16\n"},
-      {{"--packed", "t", "-o", "x", "--scale", "2x"}, "--scale 2x is not a number from 1 to 16\n"},
+       "--columns 1025 is not a number from 1 to 1024"},
+      {{"--packed", "t", "-o", "x", "--scale", "17"}, "--scale 17 is not a number from 1 to 16"},
+      {{"--packed", "t", "-o", "x", "--scale", "2x"}, "--scale 2x is not a number from 1 to 16"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.args);
     EXPECT_EQ(p.error, c.error) << c.args[0] << ' ' << c.args.back();
-    EXPECT_FALSE(p.options.help);
+    EXPECT_FALSE(p.help);
   }
   // Leading zeros do not count as digits.
   EXPECT_EQ(parse({"--packed", "t", "-o", "x", "--count", "0x000000001000"}).options.count, 0x1000u);
@@ -396,11 +413,15 @@ TEST_F(TileviewRun, HelpAndUsage) {
   EXPECT_NE(out_.find("usage: tileview"), std::string::npos);
   EXPECT_NE(out_.find("--fix-rows FILE"), std::string::npos);
   EXPECT_EQ(err_, "");
+  EXPECT_EQ(run_tileview({"--version"}), 0);
+  EXPECT_EQ(out_.rfind("tileview ", 0), 0u);
+  EXPECT_EQ(err_, "");
   EXPECT_EQ(run_tileview({}), 1);
-  EXPECT_NE(err_.find("usage: tileview"), std::string::npos);
+  EXPECT_EQ(err_, "tileview: no input: give --sprites, --packed, --fix or --fix-rows\nTry 'tileview --help'.\n");
   EXPECT_EQ(out_, "");
   EXPECT_EQ(run_tileview({"--packed", "x", "-o"}), 1);
-  EXPECT_EQ(err_, "tileview: option -o needs a value\nTry 'tileview --help' for more.\n");
+  EXPECT_EQ(err_, "tileview: option -o needs a value\nTry 'tileview --help'.\n");
+  EXPECT_EQ(out_, "");
 }
 
 #ifdef __linux__

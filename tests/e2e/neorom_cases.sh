@@ -416,6 +416,8 @@ build x.xml --tiles a --tiles b -o out|option '--tiles' given twice
 build x.xml --region audiocpu -o out|--region takes NAME=FILE, not 'audiocpu'
 build x.xml --colour red|unknown option '--colour'
 build x.xml --game|option '--game' needs a value
+build x.xml --game --tiles t -o out|option '--game' needs a value
+--bogus --help|unknown option '--bogus'
 verify x.xml|verify needs the folder or zip to check
 verify x.xml set --tiles t|option '--tiles' is for build, not verify
 verify x.xml a b|unexpected argument 'b'

@@ -101,12 +101,20 @@ case_help_and_bad_arguments() {
   expect_status 0
   expect_out_has 'usage: tileview INPUT -o SHEET.png'
   expect_out_has '--sprites C1 C2'
+  tool tileview --version
+  expect_status 0
+  expect_out $'tileview 1.0.0\n'
   tool tileview
   expect_status 1
-  expect_err_has 'usage: tileview'
+  expect_err $'tileview: no input: give --sprites, --packed, --fix or --fix-rows\nTry \'tileview --help\'.\n'
+  expect_out ''
   tool tileview --packed tiles --scale 0 -o x.png
   expect_status 1
-  expect_err $'tileview: --scale 0 is not a number from 1 to 16\nTry \'tileview --help\' for more.\n'
+  expect_err $'tileview: --scale 0 is not a number from 1 to 16\nTry \'tileview --help\'.\n'
+  tool tileview --bogus --help
+  expect_status 1
+  expect_err $'tileview: unknown option --bogus\nTry \'tileview --help\'.\n'
+  expect_out ''
   tool tileview --packed missing.swp -o x.png
   expect_status 1
   expect_err $'tileview: missing.swp: cannot open the file\n'
