@@ -15,7 +15,9 @@ using detail::word_at;
 // The keys, as data, from MAME 0.251 src/devices/bus/neogeo/prot_sma.cpp
 // (BSD-3-Clause; copyright holders S. Smith, David Haywood, Fabio Priuli).
 // mslug3a's are not in the source we could read; they were read off MAME
-// 0.251 itself by loading P ROMs of counting patterns.
+// 0.251 itself by loading P ROMs of counting patterns. MAME 0.251 applies
+// the data line orders to each word with its two bytes swapped (loads of
+// single set bits show it): data_table() does the same.
 struct SmaKey {
   const char* name;
   std::array<std::uint8_t, 16> data;  // data lines of every word at 0x100000
@@ -45,7 +47,7 @@ constexpr std::array<SmaKey, 6> kKeys{{
      0x800000, 0x10000, {2, 11, 0, 14, 6, 4, 13, 8, 9, 3, 10, 7, 5, 12, 1}, 15,
      0x5d0000, {15, 2, 1, 13, 3, 0, 9, 6, 16, 4, 11, 5, 7, 12, 17, 14, 10, 8}},
     {"mslug3a",
-     {5, 15, 14, 0, 2, 7, 8, 13, 10, 3, 4, 6, 1, 11, 9, 12},
+     {2, 11, 12, 14, 9, 3, 1, 4, 13, 7, 6, 8, 10, 15, 0, 5},
      0x800000, 0x10000, {12, 0, 11, 3, 4, 13, 6, 8, 14, 7, 5, 2, 10, 9, 1}, 15,
      0x5d0000, {1, 16, 14, 7, 17, 5, 8, 4, 15, 6, 3, 2, 0, 13, 10, 12, 9, 11}},
     {"kof2000",
@@ -75,11 +77,17 @@ std::uint32_t copy_source(const SmaKey& key, std::uint32_t i) {
   return static_cast<std::uint32_t>(key.copy_from / 2) + ((i & ~0x3ffffu) | reorder_bits(i & 0x3ffffu, key.copy));
 }
 
-// Every word of the P ROMs through the data-line order (or its inverse).
+std::uint32_t swap_bytes(std::uint32_t v) { return (v & 0xff) << 8 | (v >> 8 & 0xff); }
+
+// Every word of the P ROMs through the data-line order (or its inverse),
+// the order acting on the word with its bytes swapped.
 std::vector<std::uint16_t> data_table(const SmaKey& key, bool inverse) {
   std::vector<std::uint16_t> t(0x10000);
-  for (std::uint32_t v = 0; v < t.size(); ++v)
-    t[v] = static_cast<std::uint16_t>(inverse ? unorder_bits(v, key.data) : reorder_bits(v, key.data));
+  for (std::uint32_t v = 0; v < t.size(); ++v) {
+    const std::uint32_t swapped = swap_bytes(v);
+    t[v] = static_cast<std::uint16_t>(
+        swap_bytes(inverse ? unorder_bits(swapped, key.data) : reorder_bits(swapped, key.data)));
+  }
   return t;
 }
 

@@ -75,18 +75,20 @@ TEST(Sma, ChipRomUnchanged) {
   }
 }
 
-// kof99's data lines by hand: bit 15 of a word comes from bit 13, bit 0 from bit 15.
+// kof99's data lines by hand, on the word with its bytes swapped: bit 15
+// of that comes from its bit 13, bit 0 from bit 15. In the region's byte
+// order: bit 7 of the second byte from bit 5 of the second, bit 0 of the
+// first byte from bit 7 of the second.
 TEST(Sma, Kof99DataLinesByHand) {
   Bytes loaded(kSmaRegionSize, 0);
-  // Word 0x700000 is past the 2 KiB blocks: only the data lines apply.
-  loaded[0x700000] = 0x20;  // bit 13
-  loaded[0x700003] = 0x00;
-  loaded[0x700002] = 0x80;  // bit 15
+  // Words from 0x700000 are past the 2 KiB blocks: only the data lines apply.
+  loaded[0x700001] = 0x20;
+  loaded[0x700003] = 0x80;
   const Bytes program = sma_decrypt(SmaVariant::kof99, loaded);
-  EXPECT_EQ(program[0x700000], 0x80);
-  EXPECT_EQ(program[0x700001], 0x00);
-  EXPECT_EQ(program[0x700002], 0x00);
-  EXPECT_EQ(program[0x700003], 0x01);
+  EXPECT_EQ(program[0x700000], 0x00);
+  EXPECT_EQ(program[0x700001], 0x80);
+  EXPECT_EQ(program[0x700002], 0x01);
+  EXPECT_EQ(program[0x700003], 0x00);
 }
 
 TEST(Sma, WrongSizesAreRefused) {
