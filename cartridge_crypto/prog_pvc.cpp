@@ -14,8 +14,8 @@ using detail::unorder_bits;
 
 // The keys, as data, from MAME 0.251 src/devices/bus/neogeo/prot_pvc.cpp
 // (BSD-3-Clause; copyright holders S. Smith, David Haywood, Fabio Priuli).
-// MAME's XOR index and byte pair are written for a little-endian host; here
-// they are in the 68k's byte order, which is what the region holds.
+// Addresses here are in the region's byte order (the P ROM files'), the one
+// MAME 0.251's dumps of the decrypted region agree with.
 struct PvcKey {
   const char* name;
   std::size_t region;

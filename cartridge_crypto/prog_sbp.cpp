@@ -15,8 +15,10 @@ namespace neo::crypto {
 namespace {
 
 // MAME 0.251 src/devices/bus/neogeo/sbp.cpp (BSD-3-Clause; copyright
-// holders S. Smith, David Haywood, Fabio Priuli): three words of 0x4e71.
-constexpr std::array<std::uint8_t, kSbpPatchSize> kSbpPatch{0x4e, 0x71, 0x4e, 0x71, 0x4e, 0x71};
+// holders S. Smith, David Haywood, Fabio Priuli): three words of 0x4e71,
+// stored little-endian into a region in P ROM byte order (MAME 0.251's
+// dump shows 71 4e).
+constexpr std::array<std::uint8_t, kSbpPatchSize> kSbpPatch{0x71, 0x4e, 0x71, 0x4e, 0x71, 0x4e};
 
 // libgcrypt wants one version check before first use; neorom may have done it.
 void init_gcrypt() {

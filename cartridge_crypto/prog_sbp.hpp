@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // sbp's program patch and its undoing. MAME writes 0x4e71 (the 68k's NOP)
-// over six bytes of the program at load; a port holds the patched program.
+// over six bytes of the program at load, as little-endian words: the region
+// MAME dumps (P ROM byte order) holds 71 4e 71 4e 71 4e there. A port holds
+// the patched program.
 // The bytes lost come back from the ROM's CRC32 and SHA-1: CRC32 is linear
 // over GF(2), so the patched bits that give the CRC32 form an affine space
 // (2^16 patterns for 48 bits), and the SHA-1 picks the one.

@@ -23,15 +23,24 @@ Sha1Digest sha1_of(const Bytes& b) {
   return d;
 }
 
+// As MAME 0.251 leaves the region: 0x4e71 stored little-endian.
 TEST(Sbp, PatchWritesThreeNops) {
   const Bytes region = random_bytes(0x100000, 1);
   const Bytes patched = sbp_patch(region);
-  const Bytes nops{0x4e, 0x71, 0x4e, 0x71, 0x4e, 0x71};
+  const Bytes nops{0x71, 0x4e, 0x71, 0x4e, 0x71, 0x4e};
   EXPECT_TRUE(std::equal(nops.begin(), nops.end(), patched.begin() + 0x2a6f8));
   std::size_t changed = 0;
   for (std::size_t i = 0; i < region.size(); ++i) changed += region[i] != patched[i] && (i < 0x2a6f8 || i >= 0x2a6fe);
   EXPECT_EQ(changed, 0u);
   EXPECT_THROW(sbp_patch(Bytes(0x2a6fd)), CryptoError);
+}
+
+// MAME 0.251's maincpu dump of sbp loaded from test::random_bytes(0x80000, 2)
+// (see prog_mame_test.cpp) has this FNV-1a 64 over the ROM's bytes.
+TEST(Sbp, PatchAsMameDumpedIt) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::uint8_t x : sbp_patch(random_bytes(kSbpRomSize, 2))) h = (h ^ x) * 1099511628211ull;
+  EXPECT_EQ(h, 0x1c621180796d89c3ull);
 }
 
 // Six bytes lost in a small ROM: one of the 2^16 patterns with the CRC32
