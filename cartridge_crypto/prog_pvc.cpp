@@ -79,6 +79,22 @@ std::size_t rotated_from(std::size_t region, std::size_t to) {
   return to - kMiB;
 }
 
+// The byte pair's bit order for every value, or its inverse.
+std::vector<std::uint16_t> pair_table(const PvcKey& key, bool inverse) {
+  std::vector<std::uint16_t> t(0x10000);
+  for (std::uint32_t v = 0; v < t.size(); ++v)
+    t[v] = static_cast<std::uint16_t>(inverse ? unorder_bits(v, key.pair) : reorder_bits(v, key.pair));
+  return t;
+}
+
+void swap_pairs(const std::vector<std::uint16_t>& table, std::vector<std::uint8_t>& rom) {
+  for (std::size_t a = kMiB; a < kXorEnd; a += 4) {
+    const std::uint16_t v = table[rom[a + 1] | rom[a + 2] << 8];
+    rom[a + 1] = static_cast<std::uint8_t>(v);
+    rom[a + 2] = static_cast<std::uint8_t>(v >> 8);
+  }
+}
+
 void check(const PvcKey& key, std::span<const std::uint8_t> in, const char* what) {
   detail::require_size(std::string(what) + key.name, in.size(), key.region);
 }
@@ -101,11 +117,7 @@ std::vector<std::uint8_t> pvc_decrypt(PvcVariant variant, std::span<const std::u
     for (std::size_t a = 0; a < kMiB; ++a) rom[kXorEnd + a] ^= loaded[kMiB + (a | 2)];
   for (std::size_t a = 0; a < kMiB; ++a) rom[a] ^= key.xor_low[a & 31];
   for (std::size_t a = kMiB; a < kXorEnd; ++a) rom[a] ^= key.xor_high[a & 31];
-  for (std::size_t a = kMiB; a < kXorEnd; a += 4) {
-    const auto v = reorder_bits(static_cast<std::uint32_t>(rom[a + 1] | rom[a + 2] << 8), key.pair);
-    rom[a + 1] = static_cast<std::uint8_t>(v);
-    rom[a + 2] = static_cast<std::uint8_t>(v >> 8);
-  }
+  swap_pairs(pair_table(key, false), rom);
   std::vector<std::uint8_t> out(key.region);
   // Blocks are 256 bytes at least: move whole blocks, both steps in one.
   for (std::size_t to = 0; to < key.region; to += 0x100)
@@ -119,11 +131,7 @@ std::vector<std::uint8_t> pvc_encrypt(PvcVariant variant, std::span<const std::u
   std::vector<std::uint8_t> rom(key.region);
   for (std::size_t to = 0; to < key.region; to += 0x100)
     std::memcpy(&rom[block_source(key, rotated_from(key.region, to))], &program[to], 0x100);
-  for (std::size_t a = kMiB; a < kXorEnd; a += 4) {
-    const auto v = unorder_bits(static_cast<std::uint32_t>(rom[a + 1] | rom[a + 2] << 8), key.pair);
-    rom[a + 1] = static_cast<std::uint8_t>(v);
-    rom[a + 2] = static_cast<std::uint8_t>(v >> 8);
-  }
+  swap_pairs(pair_table(key, true), rom);
   for (std::size_t a = 0; a < kMiB; ++a) rom[a] ^= key.xor_low[a & 31];
   for (std::size_t a = kMiB; a < kXorEnd; ++a) rom[a] ^= key.xor_high[a & 31];
   // P3 last: it is XORed with bytes at 0x100000 as they are in the ROMs.
