@@ -60,6 +60,9 @@ bench() {
 if [ -x "$build/bench/kernel_bench" ]; then
   "$build/bench/kernel_bench"
 fi
+if [ -x "$build/bench/crypto_bench" ]; then
+  "$build/bench/crypto_bench"
+fi
 
 echo "making inputs in $work ..."
 head -c $((64 << 20)) /dev/urandom >tiles64

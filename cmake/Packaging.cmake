@@ -83,6 +83,11 @@ Files: neorom/load_rules_data.inc
 Copyright: Bryan McPhail, Ernesto Corvi, Andrew Prime, Zsolt Vasvari (MAME)
 License: BSD-3-clause
  ${bsd}
+
+Files: cartridge_crypto/crypto_data.inc cartridge_crypto/prog_*.cpp
+Copyright: S. Smith, David Haywood, Fabio Priuli (MAME)
+License: BSD-3-clause
+ ${bsd}
 ")
   add_custom_command(OUTPUT ${debian_doc}/changelog.gz
     COMMAND ${NEOROM_GZIP} -9nf -k ${debian_doc}/changelog
