@@ -33,7 +33,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # A Wine prefix of the build's own, so every run starts from the same state;
 # Mono and Gecko are never offered (console programs need neither). Programs
-# start through wine-run.sh, which keeps one Wine server up across the runs.
+# start through wine-run.sh, which keeps one Wine server up across the runs
+# and starts Wine's services itself, apart from any test's output.
 find_program(NEOROM_ENV env REQUIRED)
 find_program(NEOROM_SH sh REQUIRED)
 find_program(NEOROM_WINE NAMES wine wine64 PATHS /usr/lib/wine REQUIRED)
