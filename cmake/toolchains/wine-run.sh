@@ -20,15 +20,22 @@ wine=$2
 shift 2
 if [ -d "$WINEPREFIX" ]; then
   exec 9>"$WINEPREFIX/.wine-run.lock"
-  flock 9
+  # The bounds turn a hung Wine into a failure that says so.
+  if ! flock -w 600 9; then
+    echo "wine-run.sh: another run has been starting Wine in $WINEPREFIX for 10 minutes" >&2
+    exit 125
+  fi
   # Status 0: a new server; 2: one already runs for the prefix.
   # Neither the server nor the services may inherit the lock (9).
   "$server" -p60 </dev/null >/dev/null 2>&1 9>&-
   status=$?
   if [ $status = 0 ]; then
-    "$wine" cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 9>&-
+    timeout 300 "$wine" cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 9>&-
     status=$?
-    if [ $status != 0 ]; then
+    if [ $status = 124 ]; then
+      echo "wine-run.sh: Wine's services did not start in $WINEPREFIX within 5 minutes" >&2
+      exit 125
+    elif [ $status != 0 ]; then
       echo "wine-run.sh: Wine's services did not start in $WINEPREFIX (status $status of a first run of cmd.exe)" >&2
       exit 125
     fi
