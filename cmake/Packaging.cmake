@@ -16,6 +16,38 @@ if(WIN32)
       endif()
     endforeach()
   endif()
+  # The LGPL DLLs (cmake/WindowsDlls.cmake) beside the programs, with the
+  # licence's text (Debian's copyright files only point to it) and which
+  # Debian source packages they were built from.
+  if(NEOROM_WINDOWS_DLLS)
+    install(FILES ${NEOROM_WINDOWS_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES /usr/share/common-licenses/LGPL-2.1 DESTINATION licences RENAME LGPL-2.1.txt)
+    set(dll_lines "")
+    foreach(dll IN LISTS NEOROM_WINDOWS_DLLS)
+      get_filename_component(name ${dll} NAME)
+      execute_process(COMMAND dpkg-query -S ${dll} OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE)
+      string(REGEX REPLACE ":.*" "" package "${owner}")
+      set(source "")
+      if(package)
+        execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" ${package}
+          OUTPUT_VARIABLE source OUTPUT_STRIP_TRAILING_WHITESPACE)
+      endif()
+      string(APPEND dll_lines "- bin\\${name}: Debian's ${package}, built from Debian's source package ${source}\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/licences/DLLs.txt
+"neorom.exe loads libgcrypt and libgpg-error from these DLLs beside it,
+Debian's own builds, unchanged, under the GNU Lesser General Public License
+version 2.1 or later (LGPL-2.1.txt; copyright: libgcrypt-mingw-w64.txt,
+libgpg-error-mingw-w64.txt):
+
+${dll_lines}
+Their source is that of those Debian source packages at those versions
+(on Debian: apt-get source NAME=VERSION). You may replace either DLL with
+another build of the library that keeps its file name (the same ABI):
+neorom.exe loads whatever DLL of that name lies beside it.
+")
+    install(FILES ${CMAKE_BINARY_DIR}/licences/DLLs.txt DESTINATION licences)
+  endif()
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

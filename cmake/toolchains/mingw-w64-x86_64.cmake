@@ -13,7 +13,8 @@ find_program(CMAKE_CXX_COMPILER NAMES ${triplet}-g++-posix ${triplet}-g++ REQUIR
 # libpng, expat and libzip: built from Debian's source packages under build/
 # at configure time by the script the top CMakeLists runs; zlib and
 # libgcrypt from Debian's -mingw-w64-dev packages. All static (see the top
-# CMakeLists), so the .exe files need no DLL beside them.
+# CMakeLists) but the LGPL libgcrypt and libgpg-error, whose DLLs go beside
+# the programs (cmake/WindowsDlls.cmake).
 get_filename_component(NEOROM_LIBRARIES_DIR ${CMAKE_CURRENT_LIST_DIR}/../../build/mingw-w64-libs ABSOLUTE)
 set(NEOROM_LIBRARIES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../libraries/mingw-w64-libraries.sh)
 set(CMAKE_FIND_ROOT_PATH ${NEOROM_LIBRARIES_DIR}/prefix /usr/${triplet})
@@ -28,12 +29,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The MinGW runtime linked in, so the .exe files need no DLL search path.
+# The MinGW runtime linked in, so the .exe files need no DLL of it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # A Wine prefix of the build's own, so every run starts from the same state;
 # Mono and Gecko are never offered (console programs need neither). Programs
-# start through wine-run.sh, which keeps one Wine server up across the runs.
+# start through wine-run.sh, which keeps one Wine server up across the runs
+# and starts Wine's services itself, apart from any test's output.
 find_program(NEOROM_ENV env REQUIRED)
 find_program(NEOROM_SH sh REQUIRED)
 find_program(NEOROM_WINE NAMES wine wine64 PATHS /usr/lib/wine REQUIRED)

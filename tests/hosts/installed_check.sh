@@ -7,10 +7,13 @@
 # it, pellimar converts a tile, each manual page (MAN_DIR/NAME.1.gz, or on
 # Windows MAN_DIR/NAME.txt) quotes every message its program can print and
 # names its sibling pages, and DOC_DIR holds the README and the licence.
+# Programs run from the tree's own folder with no other place to find a DLL
+# in; on Windows bin/ also holds the DLLs of WINDOWS_DLLS, unchanged, and
+# neorom alone in an empty folder must fail to start without them.
 # The environment comes from CTest: BUILD_DIR SCRATCH CMAKE_COMMAND
 # CPACK_COMMAND MESSAGES NEOROM_TEXTS TILEVIEW_TEXTS EXE_SUFFIX PACKAGE_SUFFIX
 # PROGRAMS TOOL_EMULATOR MAN_DIR MAN_FORM (roff.gz or text) DOC_DIR
-# LICENSE_NAME SOURCE_DIR.
+# LICENSE_NAME SOURCE_DIR WINDOWS_DLLS (Debian's DLL files, :-separated).
 set -u
 mode=$1
 
@@ -46,6 +49,24 @@ case $mode in
     ;;
   *) fail "unknown mode $mode" ;;
 esac
+
+# isolated COMMAND...: COMMAND with nothing outside the tree to find a DLL
+# in: Wine searches the program's folder, the current folder, its prefix
+# and WINEPATH (a Windows host would search PATH too, so no build folder
+# stays on it); WINEDLLPATH could add Wine's own DLL folders.
+isolated() {
+  env -u WINEDLLPATH WINEPATH= PATH=/usr/bin:/bin "$@"
+}
+
+# started STATUS: why a program run ended with STATUS, where it says more
+# than the number.
+started() {
+  if [ -n "$TOOL_EMULATOR" ] && [ "$1" = 53 ]; then
+    printf 'status 53: Windows found no DLL it needs (STATUS_DLL_NOT_FOUND)'
+  else
+    printf 'status %s' "$1"
+  fi
+}
 
 # message NAME [FILE]: the text of a message of FILE, else of the files of
 # MESSAGES (the frame's texts and each tool's, separated by colons), escapes
@@ -130,12 +151,38 @@ message_names() {
 [ -n "$PROGRAMS" ] || fail "no program is installed"
 if [ "$MAN_FORM" = roff.gz ]; then page_suffix=.1.gz; else page_suffix=.txt; fi
 
-# bin/ holds the programs and nothing else (no test or helper program).
+# bin/ holds the programs, the DLLs and nothing else (no test or helper program).
+IFS=: read -ra dlls <<<"${WINDOWS_DLLS:-}"
+dll_names=" "
+for dll in "${dlls[@]}"; do dll_names+="${dll##*/} "; done
 for file in "$tree"/bin/*; do
   name=${file##*/}
+  [[ $dll_names == *" $name "* ]] && continue
   name=${name%"$EXE_SUFFIX"}
   [[ " $PROGRAMS " == *" $name "* ]] || fail "bin/ holds ${file##*/}, which is not a program of the project"
 done
+# Each DLL as Debian ships it, with the licence and where its source is.
+for dll in "${dlls[@]}"; do
+  name=${dll##*/}
+  cmp -s "$tree/bin/$name" "$dll" || fail "bin/$name is missing or differs from Debian's $dll"
+  grep -q "bin.$name: Debian's .*source package" "$tree/licences/DLLs.txt" 2>/dev/null ||
+    fail "licences/DLLs.txt does not say where bin/$name comes from"
+  printf 'DLL: bin/%s\n' "$name"
+done
+if [ ${#dlls[@]} -gt 0 ]; then
+  grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$tree/licences/LGPL-2.1.txt" 2>/dev/null ||
+    fail "licences/LGPL-2.1.txt is missing"
+  # neorom alone in an empty folder must not start: nothing outside the
+  # tree supplies the DLLs, so the runs below show the tree is enough.
+  if [[ " $PROGRAMS " == *" neorom "* ]]; then
+    mkdir alone && cp "$tree/bin/neorom$EXE_SUFFIX" alone/ || exit 1
+    (cd alone && isolated $TOOL_EMULATOR "./neorom$EXE_SUFFIX" --help </dev/null >../alone.out 2>&1)
+    status=$?
+    [ $status != 0 ] || fail "neorom started without its DLLs, so they are found outside the tree: $(cat alone.out)"
+    grep -q usage alone.out && fail "neorom printed its usage without its DLLs: $(cat alone.out)"
+    printf 'neorom alone without its DLLs: %s\n' "$(started $status)"
+  fi
+fi
 # The README and the licence, as in the sources.
 cmp -s "$tree/$DOC_DIR/README.md" "$SOURCE_DIR/README.md" || fail "$DOC_DIR/README.md is missing or differs"
 cmp -s "$tree/$DOC_DIR/$LICENSE_NAME" "$SOURCE_DIR/LICENSE" || fail "$DOC_DIR/$LICENSE_NAME is missing or differs"
@@ -158,9 +205,9 @@ for tool in $PROGRAMS; do
   # output with status 0.
   if [ "$tool" = neorom ] || [ "$tool" = tileview ]; then
     # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
-    $TOOL_EMULATOR "$program" --help </dev/null >"$tool.out.raw" 2>"$tool.err"
+    (cd "$tree" && isolated $TOOL_EMULATOR "$program" --help </dev/null >"$SCRATCH/$tool.out.raw" 2>"$SCRATCH/$tool.err")
     status=$?
-    [ $status = 0 ] || fail "$tool --help: status $status"
+    [ $status = 0 ] || fail "$tool --help: $(started $status): $(cat "$tool.err")"
     tr -d '\r' <"$tool.out.raw" >"$tool.out"
     if [ "$tool" = neorom ]; then texts=$NEOROM_TEXTS; shown='neorom verify'; else texts=$TILEVIEW_TEXTS; shown='tileview --sprites'; fi
     message kUsage "$texts" >"$tool.usage"
@@ -171,9 +218,9 @@ for tool in $PROGRAMS; do
   fi
 
   # shellcheck disable=SC2086  # the emulator prefix is meant to split into words
-  $TOOL_EMULATOR "$program" </dev/null >"$tool.out.raw" 2>"$tool.err"
+  (cd "$tree" && isolated $TOOL_EMULATOR "$program" </dev/null >"$SCRATCH/$tool.out.raw" 2>"$SCRATCH/$tool.err")
   status=$?
-  [ $status = 1 ] || fail "$tool without arguments: status $status, expected 1"
+  [ $status = 1 ] || fail "$tool without arguments: $(started $status), expected status 1"
   [ -s "$tool.err" ] && fail "$tool printed on stderr: $(cat "$tool.err")"
   tr -d '\r' <"$tool.out.raw" >"$tool.out"
   : >"$tool.usage"
@@ -195,8 +242,8 @@ done
 for ((i = 0; i < 16; i++)); do printf '\x10\x32\x54\x76\x98\xba\xdc\xfe'; done >tile.swp
 printf '0 0 4 c1.bin -1\n' >answers
 # shellcheck disable=SC2086
-$TOOL_EMULATOR "$tree/bin/pellimar$EXE_SUFFIX" tile.swp <answers >pellimar.run 2>&1
+isolated $TOOL_EMULATOR "$tree/bin/pellimar$EXE_SUFFIX" tile.swp <answers >pellimar.run 2>&1
 status=$?
-[ $status = 0 ] || fail "pellimar on one tile: status $status: $(cat pellimar.run)"
+[ $status = 0 ] || fail "pellimar on one tile: $(started $status): $(cat pellimar.run)"
 [ "$(od -An -tx1 c1.bin | tr -d ' \n')" = aaccaacc ] || fail "c1.bin holds $(od -An -tx1 c1.bin)"
 printf 'PASS: %s\n' "$mode"
