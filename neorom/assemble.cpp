@@ -8,6 +8,8 @@
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "planner.hpp"
+#include "printed.hpp"
+#include "protection.hpp"
 
 namespace neo::rom {
 
@@ -29,9 +31,19 @@ bool overlap(const RomEntry& a, const RomEntry& b) {
 
 }  // namespace
 
-std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> sources, bool split,
-                              const SourceLoader& load, const RomWriter& write) {
-  std::vector<Verdict> verdicts(game.roms.size());
+// Devices that change nothing at load: their protection works while the game runs.
+constexpr std::string_view kRunTimeOnly[] = {"ng_fatfury_prot", "ng_mslugx_prot"};
+
+Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
+                   const RomWriter& write) {
+  Assembled made;
+  std::vector<Verdict>& verdicts = made.verdicts;
+  verdicts.resize(game.roms.size());
+  const Protection* protection = find_protection(game.name);
+  if (!protection)
+    for (const std::string& device : game.protections)
+      if (std::find(std::begin(kRunTimeOnly), std::end(kRunTimeOnly), device) == std::end(kRunTimeOnly))
+        made.notes.push_back(fill(txt::kNoteUnknownProtection, {device}));
   std::vector<std::vector<std::size_t>> placed(sources.size());
   std::vector<std::size_t> unplaced;
   // The first entry of each name is made; a later one shares its verdict.
@@ -47,11 +59,12 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
       unplaced.push_back(i);
       continue;
     }
+    const std::string region = source_region(protection, rom.region);
     const auto source = std::find_if(sources.begin(), sources.end(),
-                                     [&](const SourceOption& s) { return region_matches(rom.region, s.region); });
+                                     [&](const SourceOption& s) { return region_matches(region, s.region); });
     if (source == sources.end()) {
       // A ROM MAME overwrites whole needs no source: no byte of it is kept.
-      const Source nothing({bare_region(rom.region), "", SourceKind::plain}, {});
+      const Source nothing({bare_region(rom.region), "", SourceKind::plain}, std::span<const std::uint8_t>{});
       std::string note;
       const auto plan = Planner(game, nothing).loading_plan(rom, note);
       if (plan && !plan->pieces.empty() &&
@@ -64,13 +77,40 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
     placed[static_cast<std::size_t>(source - sources.begin())].push_back(i);
   }
   // One source in memory at a time.
+  std::vector<std::uint8_t> fix_expected;
   for (std::size_t s = 0; s < sources.size(); ++s) {
     if (placed[s].empty() && unplaced.empty()) continue;
-    const std::unique_ptr<Source> source = load(sources[s]);
+    SourceOption option = sources[s];
+    const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
+                                bare_region(option.region) == "sprites";
+    option.whole_image = locked_sprites;
+    const std::unique_ptr<Source> source = load(option);
+    if (protection) {
+      try {
+        if (locked_sprites) fix_expected = fix_of_sprites(*protection, *source);
+        lock(*protection, *source, made.notes);
+      } catch (const SourceError& e) {
+        for (std::size_t i : placed[s]) verdicts[i] = {Word::unbuilt, std::nullopt, e.what()};
+        continue;
+      }
+    }
     Planner planner(game, *source);
     for (std::size_t i : placed[s]) {
       const RomEntry& rom = game.roms[i];
       verdicts[i] = planner.make_placed(rom, [&](const Plan& plan) { return write(rom, *source, plan); });
+      if (protection && verdicts[i].word == Word::bad) {
+        std::string note, how;
+        if (const auto plan = planner.loading_plan(rom, note); plan && fits(*source, *plan)) {
+          std::vector<std::uint8_t> bytes;
+          produce(*source, *plan, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+          if (const auto whole = restore(*protection, rom, bytes, how)) {
+            const BytesView restored(*whole);
+            verdicts[i] = judged(rom, write(rom, restored, Plan{{Piece{0, whole->size()}}}), how);
+          }
+        }
+        if (const auto why = why_unmatched(*protection, rom); why && verdicts[i].word == Word::bad)
+          verdicts[i].reason = *why;
+      }
     }
     for (auto it = unplaced.begin(); it != unplaced.end();) {
       const RomEntry& rom = game.roms[*it];
@@ -82,6 +122,22 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
       }
     }
   }
+  // A fix file given for a set whose fix layer is the sprites' end: checked, not used.
+  if (!fix_expected.empty())
+    for (const SourceOption& option : sources)
+      if (bare_region(option.region) == "fixed") {
+        const std::unique_ptr<Source> fix = load(option);
+        std::vector<std::uint8_t> given;
+        produce(*fix, Plan{{Piece{0, fix->size()}}}, [&](const std::uint8_t* d, std::size_t n) {
+          given.insert(given.end(), d, d + n);
+        });
+        const auto differ = std::mismatch(given.begin(), given.end(), fix_expected.begin(), fix_expected.end());
+        if (given.size() == fix_expected.size() && differ.first == given.end())
+          made.notes.push_back(fill(txt::kNoteFixAgrees, {option.path}));
+        else
+          made.notes.push_back(fill(txt::kNoteFixDiffers,
+                                    {option.path, hex(static_cast<std::uint64_t>(differ.first - given.begin()))}));
+      }
   for (std::size_t i : unplaced) verdicts[i] = {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
   for (std::size_t i = 0; i < game.roms.size(); ++i) {
     if (verdicts[i].word != Word::bad && verdicts[i].word != Word::unbuilt) continue;
@@ -95,7 +151,7 @@ std::vector<Verdict> assemble(const Game& game, std::span<const SourceOption> so
     if (const auto it = first.find(game.roms[i].name); it != first.end() && it->second != i &&
         !settled_by_list(game, game.roms[i], split))
       verdicts[i] = verdicts[it->second];
-  return verdicts;
+  return made;
 }
 
 }  // namespace neo::rom

@@ -38,18 +38,18 @@ int build(const BuildRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
   Output out(request.out);
   refuse_sources_as_output(request, game, out);
-  const std::vector<Verdict> verdicts = assemble(
+  const Assembled made = assemble(
       game, request.sources, request.split,
       [](const SourceOption& option) { return std::make_unique<Source>(option); },
-      [&](const RomEntry& rom, const Source& source, const Plan& plan) {
+      [&](const RomEntry& rom, const View& source, const Plan& plan) {
         out.begin(rom.name);
         const Digest d = digest_of(source, plan, [&](const std::uint8_t* data, std::size_t n) { out.write(data, n); });
         out.end();
         return d;
       });
   out.commit();
-  print_report(con.out, game, verdicts);
-  return verdicts_status(verdicts);
+  print_report(con.out, game, made.verdicts, made.notes);
+  return verdicts_status(made.verdicts);
 }
 
 }  // namespace neo::rom

@@ -133,14 +133,15 @@ TEST(LoadRules, ARomMameKeepsNoneOfIsWrittenWithoutASource) {
   rom.crc = 0x12345678;
   rom.region = "cslot1:ymsnd:adpcma";
   rom.offset = 0x180000;
+  game.roms.push_back(rom);
   std::map<std::string, Bytes> written;
   const auto verdicts = assemble(
-      Game{game.kind, game.name, "", "", false, "", {rom}}, {}, false,
+      game, {}, false,
       [](const SourceOption&) -> std::unique_ptr<Source> { throw SourceError("no source wanted"); },
-      [&](const RomEntry& r, const Source& source, const Plan& plan) {
+      [&](const RomEntry& r, const View& source, const Plan& plan) {
         Bytes& kept = written[r.name];
         return digest_of(source, plan, [&](const std::uint8_t* d, std::size_t n) { kept.insert(kept.end(), d, d + n); });
-      });
+      }).verdicts;
   ASSERT_EQ(verdicts.size(), 1u);
   EXPECT_EQ(verdicts[0].word, Word::bad);
   EXPECT_EQ(verdicts[0].reason, "MAME keeps none of it: it cannot come from a port and is written as 0xff");

@@ -124,6 +124,24 @@ inline constexpr const char* kWhyKeptFirst =
     "MAME keeps only its first %s of it: the rest cannot come from a port and is written as 0xff";
 inline constexpr const char* kWhyKeptPart =
     "MAME keeps only %s of its %s: the rest cannot come from a port and is written as 0xff";
+inline constexpr const char* kSchemeRefuses = "%s cannot be encrypted as MAME decrypts this set: %s";
+inline constexpr const char* kNoteSmaCopy =
+    "note: MAME's SMA decryption copies part of the program over its first 0xC0000 bytes, but %s holds other bytes "
+    "there (%s bytes, the first at 0x%s); the set is built from the rest";
+inline constexpr const char* kNoteKof98Tail =
+    "note: %s does not repeat 0x400000-0x4FFFFF from 0x500000 on, as MAME's decryption leaves it";
+inline constexpr const char* kNoteSoundWindow =
+    "note: %s keeps MAME's 64 KiB window of the sound CPU in front of the M1; the M1 is taken from 0x10000";
+inline constexpr const char* kNoteFixAgrees = "note: the fix file %s agrees with the fix layer at the end of the sprites";
+inline constexpr const char* kNoteFixDiffers =
+    "note: the fix file %s differs from the fix layer at the end of the sprites (first at 0x%s); MAME shows the sprites' own";
+inline constexpr const char* kNoteUnknownProtection =
+    "note: MAME runs this set through %s, which neorom does not undo: the ROMs it changes cannot match";
+inline constexpr const char* kWhyKof98 =
+    "MAME's decryption keeps only 1 MiB of this P1's 2 MiB: the other MiB cannot come from a port and is written as "
+    "0xff, so the set loads and runs but cannot match the dump; kof98h is the release that MAME loads unencrypted";
+inline constexpr const char* kMendedSbp =
+    "mended: the 6 bytes that MAME patches at 0x2A6F8 found by checksum among %s candidates";
 inline constexpr const char* kWhyOverlaps = "; the list puts %s over the same bytes";
 inline constexpr const char* kWhyRuleDisagrees =
     "the loading rule for %s (%s, %s bytes) does not fit the list's entry; the list is followed";

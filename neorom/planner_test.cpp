@@ -157,10 +157,11 @@ TEST(Assemble, ClonesAreWholeUnlessSplitAndBiosRomsAreNotBuilt) {
     const auto verdicts = assemble(
         game, sources, split,
         [&](const SourceOption& o) { return std::make_unique<Source>(o, file); },
-        [&](const RomEntry& rom, const Source& source, const Plan& plan) {
+        [&](const RomEntry& rom, const View& source, const Plan& plan) {
           Bytes& kept = written[rom.name];
-          return keeper(source, kept)(plan);
-        });
+          kept.clear();
+          return digest_of(source, plan, [&](const std::uint8_t* d, std::size_t n) { kept.insert(kept.end(), d, d + n); });
+        }).verdicts;
     ASSERT_EQ(verdicts.size(), 3u);
     EXPECT_EQ(verdicts[0].word, Word::ok);
     EXPECT_EQ(verdicts[1].word, split ? Word::parent : Word::ok);
@@ -179,7 +180,7 @@ TEST(Assemble, RangesThatOverlapAreNamedInTheReason) {
   game.roms.push_back(entry("p2", Bytes(file.begin() + 0x10000, file.end()), "cslot1:maincpu", 0x10000));
   const auto verdicts = assemble(
       game, sources, false, [&](const SourceOption& o) { return std::make_unique<Source>(o, file); },
-      [](const RomEntry&, const Source& source, const Plan& plan) { return digest_of(source, plan); });
+      [](const RomEntry&, const View& source, const Plan& plan) { return digest_of(source, plan); }).verdicts;
   EXPECT_EQ(verdicts[0].word, Word::bad);
   EXPECT_NE(verdicts[0].reason.find("; the list puts p2 over the same bytes"), std::string::npos) << verdicts[0].reason;
   EXPECT_EQ(verdicts[1].word, Word::ok);

@@ -9,7 +9,8 @@ namespace neo::rom {
 
 namespace txt = neorom_text;
 
-void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts) {
+void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
+                  const std::vector<std::string>& notes) {
   std::size_t counts[7] = {};
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const RomEntry& rom = game.roms[i];
@@ -26,6 +27,7 @@ void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& 
     const std::string set = game.bios_set.empty() ? txt::kTheBiosSet : fill(txt::kNamedSet, {game.bios_set});
     say(out, n == 1 ? txt::kBiosLineOne : txt::kBiosLine, {decimal(n), set});
   }
+  for (const std::string& note : notes) say(out, txt::kSummaryEnd, {note});
   const std::size_t own = verdicts.size() - counts[static_cast<int>(Word::bios)];
   std::string text = fill(txt::kSummaryHead, {game.name, decimal(counts[static_cast<int>(Word::ok)]), decimal(own)});
   for (Word word : {Word::bad, Word::missing, Word::unbuilt, Word::nodump}) {

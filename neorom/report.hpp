@@ -11,6 +11,7 @@
 namespace neo::rom {
 
 // Prints the report's lines and its summary.
-void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts);
+void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
+                  const std::vector<std::string>& notes = {});
 
 }  // namespace neo::rom

@@ -50,6 +50,7 @@ struct Machine {
   bool isbios = false;
   bool isdevice = false;
   std::vector<RomEntry> roms;
+  std::vector<std::string> protections;
 
   bool has_own_roms() const {
     return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) { return r.merge.empty(); });
@@ -139,6 +140,13 @@ struct ListReader::State {
       if (cloneof != nullptr) machine.cloneof = cloneof;
       machine.isbios = isbios != nullptr && std::strcmp(isbios, "yes") == 0;
       machine.isdevice = isdevice != nullptr && std::strcmp(isdevice, "yes") == 0;
+      return;
+    }
+    if (depth == 3 && in_machine && std::strcmp(element, "device_ref") == 0 && (!wanted || machine.name == *wanted)) {
+      const char* name = attribute(atts, "name");
+      const std::string_view device = name == nullptr ? "" : name;
+      if (device.size() > 5 && device.substr(device.size() - 5) == "_prot" && machine.protections.size() < 16)
+        machine.protections.emplace_back(device);
       return;
     }
     if (depth == 3 && in_machine && std::strcmp(element, "rom") == 0) {
@@ -295,6 +303,7 @@ Game ListReader::result() {
   game.cloneof = m.cloneof;
   game.isbios = m.isbios;
   game.roms = std::move(m.roms);
+  game.protections = std::move(m.protections);
   for (RomEntry& rom : game.roms) rom.bios_named = s.bios_roms.count(rom.name) > 0;
   game.bios_set = s.bios_set_of(m);
   // Names that would leave the output folder are refused before any use.

@@ -46,6 +46,7 @@ struct Game {
   std::string cloneof;
   bool isbios = false;
   std::string bios_set;  // the set that holds the board's ROMs, when the list tells
+  std::vector<std::string> protections;  // the list's *_prot devices of the set
   std::vector<RomEntry> roms;
 
   // The set that holds the entries that are not this one's.

@@ -77,15 +77,29 @@ Source::Source(const SourceOption& option) : option_(option) {
 
   if (option.kind == SourceKind::sprites) {
     // As galdrun then pellimar, whole 4-byte groups, a piece at a time
-    // while it is in the cache, into the image split by parity.
+    // while it is in the cache, into the image split by parity (or whole).
     size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
     const auto image = static_cast<std::size_t>(size_);
-    even_ = buffer((image + 1) / 2);
-    odd_ = buffer(image / 2);
+    if (option.whole_image) {
+      raw_ = buffer(image);
+      view_ = raw_->data();
+    } else {
+      even_ = buffer((image + 1) / 2);
+      odd_ = buffer(image / 2);
+    }
     const ReadPieces loaded =
         read_pieces(file.get(), image, kStep, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
           swaps::reverse_nibbles(piece, piece, n / swaps::kGroupBytes);
-          sprites::to_planar_split(piece, n, even_->data() + at / 2, odd_->data() + at / 2);
+          if (!option.whole_image)
+            return sprites::to_planar_split(piece, n, even_->data() + at / 2, odd_->data() + at / 2);
+          // Each half lands in its own part of the image: two threads never meet.
+          thread_local std::vector<std::uint8_t> halves;
+          halves.resize(n);
+          sprites::to_planar_split(piece, n, halves.data(), halves.data() + n / 2);
+          for (std::size_t i = 0; i < n / 2; ++i) {
+            view_[at + 2 * i] = halves[i];
+            view_[at + 2 * i + 1] = halves[n / 2 + i];
+          }
         });
     if (loaded == ReadPieces::no_memory) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
     if (loaded == ReadPieces::read_error)
@@ -107,6 +121,13 @@ Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) :
     std::vector<std::uint8_t> swapped(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(image));
     swaps::reverse_nibbles(swapped.data(), swapped.data(), image / swaps::kGroupBytes);
     sprites::to_planar_split(swapped.data(), image, even_->data(), odd_->data());
+    if (option.whole_image) {
+      raw_ = buffer(image);
+      view_ = raw_->data();
+      for (std::size_t i = 0; i < image; ++i) view_[i] = (i % 2 == 0 ? even_ : odd_)->data()[i / 2];
+      even_.reset();
+      odd_.reset();
+    }
     return;
   }
   raw_ = buffer(file.size());
@@ -114,7 +135,7 @@ Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) :
   adopt({raw_->data(), file.size()});
 }
 
-void Source::adopt(std::span<const std::uint8_t> file) {
+void Source::adopt(std::span<std::uint8_t> file) {
   if (option_.kind == SourceKind::fix) {
     const std::size_t tiles = file.size() / swaps::kFixTileBytes;
     size_ = tiles * swaps::kFixTileBytes;
@@ -127,10 +148,24 @@ void Source::adopt(std::span<const std::uint8_t> file) {
   }
 }
 
+std::optional<std::span<std::uint8_t>> Source::bytes() {
+  if (split()) return std::nullopt;
+  return std::span<std::uint8_t>(view_, static_cast<std::size_t>(size_));
+}
+
+void Source::replace(std::vector<std::uint8_t> view) {
+  if (split()) throw SourceError(fill(txt::kSourceTooLarge, {option_.path}));
+  replaced_ = std::move(view);
+  raw_.reset();
+  fix_view_.clear();
+  view_ = replaced_.data();
+  size_ = replaced_.size();
+}
+
 std::optional<std::span<const std::uint8_t>> Source::run(const Piece& p) const {
   if (p.filled) return std::nullopt;
   const auto n = static_cast<std::size_t>(p.length);
-  if (option_.kind != SourceKind::sprites) {
+  if (!split()) {
     if (p.stride != p.width) return std::nullopt;
     return std::span<const std::uint8_t>(view_ + p.offset, n);
   }
@@ -140,7 +175,7 @@ std::optional<std::span<const std::uint8_t>> Source::run(const Piece& p) const {
 }
 
 void Source::gather(const Piece& p, std::uint64_t from, std::span<std::uint8_t> out) const {
-  if (option_.kind != SourceKind::sprites) return gather_from(view_, p, from, out);
+  if (!split()) return gather_from(view_, p, from, out);
   // Byte lanes of an even stride keep to one parity's share of the image.
   if (p.width == 1 && p.stride % 2 == 0) {
     const Piece half{p.offset / 2, p.length, p.stride / 2, 1, false};

@@ -22,6 +22,9 @@ struct SourceOption {
   std::string region;  // as given: sprites, fixed, maincpu, or a --region name
   std::string path;
   SourceKind kind = SourceKind::plain;
+  // A sprite image kept whole, not split by parity: for a set whose sprites
+  // are encrypted across the whole region.
+  bool whole_image = false;
 };
 
 // A source that cannot be used: unreadable, a folder, or too big for memory.
@@ -48,14 +51,22 @@ class Source : public View {
   std::optional<std::span<const std::uint8_t>> run(const Piece& piece) const override;
   void gather(const Piece& piece, std::uint64_t from, std::span<std::uint8_t> out) const override;
 
+  // The view as one run to change in place; none for a sprite image split
+  // by parity.
+  std::optional<std::span<std::uint8_t>> bytes();
+  // Replaces the view with other bytes, of any length.
+  void replace(std::vector<std::uint8_t> view);
+
  private:
+  bool split() const { return option_.kind == SourceKind::sprites && !option_.whole_image; }
   std::unique_ptr<platform::ZeroedBuffer> buffer(std::size_t n) const;
-  void adopt(std::span<const std::uint8_t> file);
+  void adopt(std::span<std::uint8_t> file);
 
   SourceOption option_;
   std::unique_ptr<platform::ZeroedBuffer> raw_;
   std::vector<std::uint8_t> fix_view_;
-  const std::uint8_t* view_ = nullptr;  // the view of a fix or plain source
+  std::vector<std::uint8_t> replaced_;
+  std::uint8_t* view_ = nullptr;  // the view of a fix or plain source, or a whole image
   // The image of a sprite source, split by parity as a C ROM takes it:
   // byte 2i in even_, 2i + 1 in odd_.
   std::unique_ptr<platform::ZeroedBuffer> even_;

@@ -217,7 +217,9 @@ ms_region_args() {
       audiocpu) printf '%s\n' --region "audiocpu=$3/game_m1" ;;
       *) printf '%s\n' --region "$region=$3/game_${region//:/_}" ;;
     esac
-  done < <(ms_roms "$1" "$2" | awk '{ sub(/^cslot1:/, "", $5); print $5 }' | sort -u)
+  # A port holds the sound program as the CPU runs it: the CMC50's
+  # encrypted M1 (region audiocrypt) comes from it too.
+  done < <(ms_roms "$1" "$2" | awk '{ sub(/^cslot1:/, "", $5); if ($5 == "audiocrypt") $5 = "audiocpu"; print $5 }' | sort -u)
 }
 
 # ms_compare_dumps FIRST SECOND: every region of the first load, byte for
