@@ -118,12 +118,50 @@ void Output::commit() {
     if (!staged_.empty()) write_zip();
     fs::remove_all(folder_, ec);
   } else {
-    for (const auto& [name, temp] : staged_) {
-      fs::rename(temp, folder_ / name, ec);
-      if (ec) fail((folder_ / name).string(), ec.message());
-    }
+    rename_all();
   }
   committed_ = true;
+}
+
+void Output::rename_all() {
+  // A file a ROM replaces first moves aside, so that a rename that fails can
+  // put back every ROM renamed before it and every file they replaced.
+  struct Done {
+    fs::path final, temp, aside;
+  };
+  std::vector<Done> done;
+  auto undo = [&]() noexcept {
+    std::error_code ec;
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      fs::rename(it->final, it->temp, ec);
+      if (!it->aside.empty()) fs::rename(it->aside, it->final, ec);
+    }
+  };
+  for (const auto& [name, temp] : staged_) {
+    Done step{folder_ / name, temp, {}};
+    std::error_code ec;
+    // Never a folder: rename does not replace one, so it must fail below.
+    const fs::file_type type = fs::symlink_status(step.final, ec).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::directory && !ec) {
+      step.aside = folder_ / ("." + name + run_tag() + ".old");
+      fs::rename(step.final, step.aside, ec);
+      if (ec) {
+        undo();
+        fail(step.final.string(), ec.message());
+      }
+    }
+    fs::rename(step.temp, step.final, ec);
+    if (ec) {
+      const std::error_code failed = ec;
+      if (!step.aside.empty()) fs::rename(step.aside, step.final, ec);
+      undo();
+      fail(step.final.string(), failed.message());
+    }
+    done.push_back(std::move(step));
+  }
+  std::error_code ec;
+  for (const Done& step : done)
+    if (!step.aside.empty()) fs::remove(step.aside, ec);
 }
 
 void Output::write_zip() {

@@ -44,6 +44,7 @@ class Output {
   std::filesystem::path temporary(const std::string& rom_name) const;
   void close_current();
   void rollback() noexcept;
+  void rename_all();
   void write_zip();
 
   std::string path_;
