@@ -35,10 +35,6 @@ int hex_value(char c) {
   return -1;
 }
 
-}  // namespace
-
-namespace {
-
 gcry_md_hd_t open_md(int algorithm) {
   init_gcrypt();
   gcry_md_hd_t handle = nullptr;
