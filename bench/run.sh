@@ -124,7 +124,35 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
   printf '%-9s %8s ms  manual %6s ms  ratio %5s (limit 1.5)  peak %6d KiB (limit %d KiB)\n' \
     neorom "$neorom_ms" "$manual_ms" "$(awk -v a="$neorom_ms" -v b="$manual_ms" 'BEGIN { printf "%.2f", a / b }')" \
     "$(sort -n neorom.mem | tail -1)" $(((64 + 32) << 10))
-  rm -rf tiles.swp c[1-8] p1 p2 set prog8
+
+  # The same set to a zip, against `zip -q -6 -r` of the ROMs in a folder.
+  rm -rf tiles.swp c[1-8] p1 p2 set
+  "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out || { cat neorom.out; exit 1; }
+  : >zip.times
+  : >neozip.times
+  : >neozip.mem
+  for ((i = 0; i < runs; i++)); do
+    rm -f set.zip other.zip
+    sync
+    t0=$(now_ns)
+    (cd set && zip -q -6 -r ../other.zip .)
+    t1=$(now_ns)
+    echo $((t1 - t0)) >>zip.times
+    rm -f set.zip other.zip
+    sync
+    t0=$(now_ns)
+    /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set.zip >neorom.out ||
+      { cat neorom.out; exit 1; }
+    t1=$(now_ns)
+    echo $((t1 - t0)) >>neozip.times
+    cat mem.out >>neozip.mem
+  done
+  zip_ms=$(median <zip.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  neozip_ms=$(median <neozip.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  printf '%-9s %8s ms  zip -6 %6s ms  ratio %5s (limit 0.6)  peak %6d KiB (limit %d KiB)\n' \
+    "neorom zip" "$neozip_ms" "$zip_ms" "$(awk -v a="$neozip_ms" -v b="$zip_ms" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(sort -n neozip.mem | tail -1)" $(((64 + 32) << 10))
+  rm -rf set set.zip other.zip prog8
 
   # A 2 MiB P1 whose halves the program holds swapped, and no rule that
   # says so: the arrangement search finds it. Its cost is the time over a

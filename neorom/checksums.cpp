@@ -31,14 +31,44 @@ void init_gcrypt() {
   (void)ready;
 }
 
+gcry_md_hd_t open_md(int algorithm) {
+  init_gcrypt();
+  gcry_md_hd_t handle = nullptr;
+  if (gcry_md_open(&handle, algorithm, 0) != 0) throw std::bad_alloc();
+  return handle;
+}
+
+gcry_md_hd_t open_sha1() { return open_md(GCRY_MD_SHA1); }
+
+// libgcrypt gives the CRC32 as four bytes, most significant first.
+std::uint32_t read_crc(gcry_md_hd_t handle) {
+  const unsigned char* b = gcry_md_read(handle, GCRY_MD_CRC32);
+  return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// One handle a thread, reset for each call: opening one costs more than a short CRC.
+struct CrcHandle {
+  gcry_md_hd_t handle = open_md(GCRY_MD_CRC32);
+  CrcHandle() = default;
+  CrcHandle(const CrcHandle&) = delete;
+  CrcHandle& operator=(const CrcHandle&) = delete;
+  ~CrcHandle() { gcry_md_close(handle); }
+};
+
 }  // namespace
 
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-  // zlib takes at most a uInt at a time.
+  // libgcrypt's CRC32 is several times faster than zlib's but always starts
+  // afresh; zlib's crc32_combine carries the running CRC over it. A step
+  // fits crc32_combine's length, a long (32 bits on Windows).
   constexpr std::size_t kStep = std::size_t{1} << 30;
+  thread_local const CrcHandle crc_handle;
   while (size > 0) {
     const std::size_t n = std::min(size, kStep);
-    crc = static_cast<std::uint32_t>(::crc32(crc, data, static_cast<uInt>(n)));
+    gcry_md_reset(crc_handle.handle);
+    gcry_md_write(crc_handle.handle, data, n);
+    const std::uint32_t part = read_crc(crc_handle.handle);
+    crc = crc == 0 ? part : static_cast<std::uint32_t>(crc32_combine(crc, part, static_cast<z_off_t>(n)));
     data += n;
     size -= n;
   }
@@ -46,13 +76,6 @@ std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t
 }
 
 namespace {
-
-gcry_md_hd_t open_sha1() {
-  init_gcrypt();
-  gcry_md_hd_t handle = nullptr;
-  if (gcry_md_open(&handle, GCRY_MD_SHA1, 0) != 0) throw std::bad_alloc();
-  return handle;
-}
 
 void read_sha1(gcry_md_hd_t handle, Sha1& sha1) {
   std::memcpy(sha1.data(), gcry_md_read(handle, GCRY_MD_SHA1), sha1.size());
@@ -63,20 +86,25 @@ constexpr std::size_t kSecondThreadFrom = std::size_t{1} << 20;
 
 }  // namespace
 
-Hasher::Hasher() : sha_(open_sha1()) {}
+Hasher::Hasher() : sha_(open_sha1()) {
+  // The same handle takes the CRC32 too, in one write.
+  if (gcry_md_enable(static_cast<gcry_md_hd_t>(sha_), GCRY_MD_CRC32) != 0) {
+    gcry_md_close(static_cast<gcry_md_hd_t>(sha_));
+    throw std::bad_alloc();
+  }
+}
 
 Hasher::~Hasher() { gcry_md_close(static_cast<gcry_md_hd_t>(sha_)); }
 
 void Hasher::update(const std::uint8_t* data, std::size_t size) {
   size_ += size;
-  crc_ = crc32_of(data, size, crc_);
   gcry_md_write(static_cast<gcry_md_hd_t>(sha_), data, size);
 }
 
 Digest Hasher::finish() {
   Digest digest;
   digest.size = size_;
-  digest.crc = crc_;
+  digest.crc = read_crc(static_cast<gcry_md_hd_t>(sha_));
   read_sha1(static_cast<gcry_md_hd_t>(sha_), digest.sha1);
   return digest;
 }

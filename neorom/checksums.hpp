@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The checksums a ROM list gives for every ROM: CRC32 (zlib) and SHA-1
-// (libgcrypt), taken together in one pass over the bytes.
+// The checksums a ROM list gives for every ROM: CRC32 and SHA-1 (both
+// libgcrypt), taken together in one pass over the bytes.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -33,11 +33,11 @@ class Hasher {
 
  private:
   std::uint64_t size_ = 0;
-  std::uint32_t crc_ = 0;
   void* sha_ = nullptr;
 };
 
-// The CRC32 alone, for the quick first look at a candidate.
+// The CRC32 alone, for the quick first look at a candidate; `crc` is the
+// CRC32 of the bytes before these, to continue it.
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 
 // Each piece of a block, in order, while it is in the cache.

@@ -2,8 +2,11 @@
 #include "checksums.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace neo::rom {
 namespace {
@@ -49,6 +52,38 @@ TEST(Checksums, PiecesGiveTheDigestOfTheWhole) {
     EXPECT_EQ(pieces.size, whole.size) << length;
     EXPECT_EQ(crc32_of(bytes(data), data.size()), whole.crc) << length;
     EXPECT_EQ(digest_of(bytes(data), data.size()).sha1, whole.sha1) << length;
+  }
+}
+
+// libgcrypt takes the CRC32 and zlib joins the runs: the value must be
+// zlib's own, from zero or continuing any CRC, whole or in pieces.
+TEST(Checksums, Crc32IsZlibsOnRandomData) {
+  std::mt19937 random(20250611);
+  for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{4096},
+                                   std::size_t{100003}, (std::size_t{1} << 20) + 3}) {
+    std::vector<std::uint8_t> data(length);
+    for (std::uint8_t& b : data) b = static_cast<std::uint8_t>(random());
+    // (zlib's crc32 of no buffer at all is 0, not the CRC it was given.)
+    const auto zlib = [&](std::uint32_t crc, std::size_t from, std::size_t n) {
+      if (n == 0) return crc;
+      return static_cast<std::uint32_t>(::crc32(crc, data.data() + from, static_cast<uInt>(n)));
+    };
+    const std::uint32_t whole = zlib(0, 0, length);
+    EXPECT_EQ(crc32_of(data.data(), length), whole) << length;
+    for (const std::uint32_t before : {0u, 1u, 0xffffffffu, static_cast<std::uint32_t>(random())})
+      EXPECT_EQ(crc32_of(data.data(), length, before), zlib(before, 0, length)) << length << ' ' << before;
+    std::uint32_t running = 0;
+    Hasher hasher;
+    for (std::size_t at = 0; at < length;) {
+      const std::size_t n = std::min<std::size_t>(length - at, random() % 70000 + 1);
+      running = crc32_of(data.data() + at, n, running);
+      EXPECT_EQ(running, zlib(0, 0, at + n)) << length << ' ' << at;
+      hasher.update(data.data() + at, n);
+      at += n;
+    }
+    EXPECT_EQ(running, whole) << length;
+    EXPECT_EQ(hasher.finish().crc, whole) << length;
+    EXPECT_EQ(digest_of(data.data(), length).crc, whole) << length;
   }
 }
 

@@ -390,6 +390,39 @@ EOF
   expect_out ''
 }
 
+# A ROM that cannot take its name (a folder is in the way, which rename
+# never replaces) fails the run after others have taken theirs: they go
+# back, the files they replaced come back, and nothing else is left.
+case_build_failed_rename_leaves_the_folder_as_it_was() {
+  sample_game
+  listxml game.xml
+  mkdir -p set/sam-s1.s1
+  printf 'keep' >set/sam-s1.s1/inside
+  printf 'mine' >set/notes.txt
+  local name
+  # sam-c2.c2 is new to the folder; the others replace a file.
+  for name in $SAMPLE_NAMES; do
+    case $name in sam-s1.s1 | sam-c2.c2) ;; *) printf 'old %s' "$name" >"set/$name" ;; esac
+  done
+  local before
+  before=$(cd set && ls -A | tr '\n' ' ')
+  tool neorom build game.xml "${SOURCES[@]}" -o set
+  expect_status 2
+  expect_out ''
+  local want="neorom: cannot write set${PATH_SEP}sam-s1.s1: "
+  [ "$(head -c ${#want} "$CAPTURE/err")" = "$want" ] || fail "stderr: $(cat "$CAPTURE/err")"
+  [ "$(cd set && ls -A | tr '\n' ' ')" = "$before" ] || fail "set holds [$(ls -A set | tr '\n' ' ')], not [$before]"
+  for name in $SAMPLE_NAMES; do
+    case $name in
+      sam-s1.s1) [ "$(ls -A set/sam-s1.s1)" = inside ] && [ "$(cat set/sam-s1.s1/inside)" = keep ] ||
+        fail "the folder sam-s1.s1 changed" ;;
+      sam-c2.c2) expect_absent set/sam-c2.c2 ;;
+      *) [ "$(cat "set/$name")" = "old $name" ] || fail "set/$name holds $(head -c 40 "set/$name" | od -An -c)" ;;
+    esac
+  done
+  [ "$(cat set/notes.txt)" = mine ] || fail "notes.txt changed"
+}
+
 case_usage_errors() {
   tool neorom
   expect_status 2
