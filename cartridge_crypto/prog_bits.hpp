@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the program kernels share: MAME's bit order lists, big-endian 68k
-// words, and the one error they throw.
+// What the program kernels share: MAME's bit order lists and big-endian
+// 68k words.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -10,13 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace neo::crypto {
+#include "crypto_error.hpp"
 
-// A region or a set a kernel cannot take.
-class CryptoError : public std::invalid_argument {
- public:
-  using std::invalid_argument::invalid_argument;
-};
+namespace neo::crypto {
 
 namespace detail {
 
