@@ -64,12 +64,12 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
                                      [&](const SourceOption& s) { return region_matches(region, s.region); });
     if (source == sources.end()) {
       // A ROM MAME overwrites whole needs no source: no byte of it is kept.
-      const Source nothing({bare_region(rom.region), "", SourceKind::plain}, std::span<const std::uint8_t>{});
+      const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
       std::string note;
-      const auto plan = Planner(game, nothing).loading_plan(rom, note);
+      const auto plan = Planner(game, *nothing).loading_plan(rom, note);
       if (plan && !plan->pieces.empty() &&
           std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
-        verdicts[i] = partly_kept(rom, *plan, write(rom, nothing, *plan));
+        verdicts[i] = partly_kept(rom, *plan, write(rom, *nothing, *plan));
       else
         verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
       continue;

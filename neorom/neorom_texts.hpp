@@ -105,6 +105,7 @@ inline constexpr const char* kWhySwapped = "16-bit words byte-swapped";
 inline constexpr const char* kWhyNibbles = "nibble-reversed sprite data";
 inline constexpr const char* kWhyNibblesSwapped = "nibble-reversed sprite data with byte-swapped words";
 inline constexpr const char* kWhyUnreadable = "cannot be read: %s";
+inline constexpr const char* kWhyDecrypted = "decrypted: neorom build makes the encrypted one";
 inline constexpr const char* kMendedNibbles = "mended: the tile file was already nibble-reversed";
 inline constexpr const char* kMendedSwapped = "mended: %s has its 16-bit words byte-swapped";
 inline constexpr const char* kMendedNibblesSwapped =

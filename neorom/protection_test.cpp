@@ -8,6 +8,7 @@
 #include <map>
 
 #include "assemble.hpp"
+#include "commands.hpp"
 #include "cmc.hpp"
 #include "swaps.hpp"
 #include "test_support.hpp"
@@ -135,6 +136,41 @@ TEST(Protection, WhatCannotBeDoneIsSaid) {
   const Built named = build(unknown, {}, {});
   ASSERT_EQ(named.made.notes.size(), 1u);
   EXPECT_NE(named.made.notes[0].find("ng_new_prot"), std::string::npos);
+}
+
+TEST(Protection, VerifyNamesADecryptedRom) {
+  // zupapa's C ROMs as MAME decrypts them, checked against the list's encrypted ones.
+  const Bytes image = random_bytes(0x40000, 70);
+  Bytes locked = image;
+  crypto::cmc_encrypt_sprites(crypto::CmcChip::cmc42, 0xbd, locked);
+  test::ScratchFolder scratch("neorom-decrypted");
+  std::string roms;
+  for (int lane : {0, 1}) {
+    Bytes plain, encrypted;
+    for (std::size_t i = lane; i < image.size(); i += 2) {
+      plain.push_back(image[i]);
+      encrypted.push_back(locked[i]);
+    }
+    const std::string name = lane == 0 ? "070-c1.c1" : "070-c2.c2";
+    ASSERT_TRUE(test::write_file(scratch.path(name), plain));
+    const Digest d = digest_of(encrypted.data(), encrypted.size());
+    roms += "<rom name=\"" + name + "\" size=\"131072\" crc=\"" + crc_text(d.crc) + "\" sha1=\"" + sha1_text(d.sha1) +
+            "\" region=\"cslot1:sprites\" offset=\"" + std::to_string(lane) + "\"/>";
+  }
+  const std::string list = scratch.path("zupapa.xml");
+  const std::string xml = "<?xml version=\"1.0\"?><mame><machine name=\"zupapa\">" + roms + "</machine></mame>";
+  ASSERT_TRUE(test::write_file(list, Bytes(xml.begin(), xml.end())));
+  std::filesystem::create_directory(scratch.dir() / "set");
+  for (const char* name : {"070-c1.c1", "070-c2.c2"})
+    std::filesystem::rename(scratch.dir() / name, scratch.dir() / "set" / name);
+  test::ConsoleFiles con;
+  EXPECT_EQ(verify({list, std::nullopt, (scratch.dir() / "set").string()}, con.console()), 1);
+  const std::string out = con.out();
+  // Both lines say so.
+  const std::string why = "bad decrypted: neorom build makes the encrypted one\n";
+  std::size_t said = 0;
+  for (std::size_t at = out.find(why); at != std::string::npos; at = out.find(why, at + 1)) ++said;
+  EXPECT_EQ(said, 2u) << out;
 }
 
 }  // namespace

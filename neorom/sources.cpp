@@ -153,6 +153,14 @@ std::optional<std::span<std::uint8_t>> Source::bytes() {
   return std::span<std::uint8_t>(view_, static_cast<std::size_t>(size_));
 }
 
+std::unique_ptr<Source> Source::of_view(SourceOption option, std::vector<std::uint8_t> view) {
+  option.whole_image = true;
+  std::unique_ptr<Source> source(new Source);
+  source->option_ = std::move(option);
+  source->replace(std::move(view));
+  return source;
+}
+
 void Source::replace(std::vector<std::uint8_t> view) {
   if (split()) throw SourceError(fill(txt::kSourceTooLarge, {option_.path}));
   replaced_ = std::move(view);

@@ -41,6 +41,9 @@ class Source : public View {
   Source(const SourceOption& option, std::span<const std::uint8_t> file);
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
+  // A source whose view is these bytes as they stand: a region made of ROM
+  // files (a sprite image whole).
+  static std::unique_ptr<Source> of_view(SourceOption option, std::vector<std::uint8_t> view);
 
   const SourceOption& option() const { return option_; }
   SourceKind kind() const { return option_.kind; }
@@ -58,6 +61,7 @@ class Source : public View {
   void replace(std::vector<std::uint8_t> view);
 
  private:
+  Source() = default;
   bool split() const { return option_.kind == SourceKind::sprites && !option_.whole_image; }
   std::unique_ptr<platform::ZeroedBuffer> buffer(std::size_t n) const;
   void adopt(std::span<std::uint8_t> file);

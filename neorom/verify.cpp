@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "commands.hpp"
 #include "console.hpp"
 #include "neorom_texts.hpp"
+#include "planner.hpp"
 #include "printed.hpp"
+#include "protection.hpp"
 #include "slips.hpp"
 #include "store.hpp"
 
@@ -49,10 +52,68 @@ class Verifier {
     if (found.size != rom.size)
       return {Word::bad, found.crc, fill(txt::kWhyWrongSize, {decimal(found.size)})};
     if (const char* slip = slip_of(rom)) return {Word::bad, found.crc, slip};
+    if (decrypted(rom)) return {Word::bad, found.crc, txt::kWhyDecrypted};
     return judged(rom, found);
   }
 
  private:
+  // Past this a region is no NEOGEO cartridge's.
+  static constexpr std::size_t kLargestRegion = std::size_t{1} << 27;
+
+  // For a set MAME decrypts at load: whether the file holds the ROM as MAME
+  // decrypts it. The files of its region are laid out as MAME loads them
+  // and locked as a port's bytes would be; the ROM cut from that is the
+  // listed one if the files were decrypted.
+  bool decrypted(const RomEntry& rom) {
+    const Protection* protection = find_protection(game_.name);
+    if (!protection || !rom.placed()) return false;
+    const std::string region = bare_region(source_region(protection, rom.region));
+    auto [it, added] = locked_.try_emplace(region);
+    if (added) it->second = lock_files(*protection, region);
+    if (!it->second) return false;
+    std::string note;
+    const auto plan = Planner(game_, *it->second).loading_plan(rom, note);
+    return plan && fits(*it->second, *plan) && matches(rom, digest_of(*it->second, *plan));
+  }
+
+  std::unique_ptr<Source> lock_files(const Protection& protection, const std::string& region) {
+    const SourceKind kind = region == "sprites" ? SourceKind::sprites : SourceKind::plain;
+    const SourceOption option{region, path_, kind, kind == SourceKind::sprites};
+    const auto empty = Source::of_view(option, {});
+    Planner planner(game_, *empty);
+    std::vector<std::uint8_t> view;
+    try {
+      for (const RomEntry& r : game_.roms) {
+        if (r.board() || !r.placed() || bare_region(source_region(&protection, r.region)) != region) continue;
+        if (store_.size_of(r.name) != r.size) continue;
+        std::string note;
+        const auto plan = planner.loading_plan(r, note);
+        if (!plan) continue;
+        std::vector<std::uint8_t> bytes;
+        store_.read(r.name, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+        std::size_t at = 0;
+        for (const Piece& p : plan->pieces) {
+          if (!p.filled) {
+            if (p.end() > kLargestRegion || at + p.length > bytes.size()) return nullptr;
+            if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
+            for (std::uint64_t k = 0; k < p.length; ++k)
+              view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] = bytes[at + k];
+          }
+          at += static_cast<std::size_t>(p.length);
+        }
+      }
+      auto source = Source::of_view(option, std::move(view));
+      std::vector<std::string> notes;
+      lock(protection, *source, notes);
+      return source;
+    } catch (const StoreError&) {
+      return nullptr;
+    } catch (const SourceError&) {
+      return nullptr;
+    }
+  }
+
+  std::map<std::string, std::unique_ptr<Source>> locked_;
   // One more pass over a file that does not match, undoing each slip that
   // a ROM file can show.
   const char* slip_of(const RomEntry& rom) {
