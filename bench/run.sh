@@ -179,6 +179,63 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
     arrange "$swapped_ms" "$straight_ms" "$(awk -v a="$swapped_ms" -v b="$straight_ms" 'BEGIN { printf "%.1f", a - b }')"
   rm -rf p1 prog.swapped set
 
+  # kof2003 from its port's files, every scheme at once (CMC50 sprites and
+  # M1, the PCM2 scramble, PVC, P ROMs on word lanes): about 90 MiB of ROMs
+  # to a zip, against a plain set of the same ROMs' sizes from the same
+  # files. Each list is made from a first build's own ROMs, so every ROM
+  # checks at its place.
+  head -c $((0x900000)) /dev/urandom >prog9
+  head -c $((0x80000)) /dev/urandom >sound
+  head -c $((16 << 20)) /dev/urandom >samples
+  protected_specs() {
+    printf '%s\n' "271-p1c.p1=$1/271-p1c.p1@cslot1:maincpu:0" "271-p2c.p2=$1/271-p2c.p2@cslot1:maincpu:2" \
+      "271-p3c.p3=$1/271-p3c.p3@cslot1:maincpu:800000" "271-m1c.m1=$1/271-m1c.m1@cslot1:audiocrypt:0" \
+      "271-v1c.v1=$1/271-v1c.v1@cslot1:ymsnd:adpcma:0" "271-v2c.v2=$1/271-v2c.v2@cslot1:ymsnd:adpcma:800000"
+    for n in 0 1 2 3; do
+      printf '%s\n' "271-c$((2 * n + 1))c.c$((2 * n + 1))=$1/271-c$((2 * n + 1))c.c$((2 * n + 1))@cslot1:sprites:$(printf '%x' $((n * 0x1000000)))" \
+        "271-c$((2 * n + 2))c.c$((2 * n + 2))=$1/271-c$((2 * n + 2))c.c$((2 * n + 2))@cslot1:sprites:$(printf '%x' $((n * 0x1000000 + 1)))"
+    done
+  }
+  mkdir -p blank
+  for f in p1c.p1:4194304 p2c.p2:4194304 p3c.p3:1048576 m1c.m1:524288 v1c.v1:8388608 v2c.v2:8388608 \
+    c1c.c1:8388608 c2c.c2:8388608 c3c.c3:8388608 c4c.c4:8388608 c5c.c5:8388608 c6c.c6:8388608 c7c.c7:8388608 c8c.c8:8388608; do
+    head -c "${f#*:}" /dev/zero >"blank/271-${f%%:*}"
+  done
+  mapfile -t specs < <(protected_specs blank)
+  "$helpers/make_list" kof2003 seed.xml "${specs[@]}"
+  sources=(--tiles tiles64 --program prog9 --region audiocpu=sound --region ymsnd:adpcma=samples)
+  "$bin/neorom" build seed.xml "${sources[@]}" -o seed >/dev/null || true
+  mapfile -t specs < <(protected_specs seed)
+  "$helpers/make_list" kof2003 kof2003.xml "${specs[@]}"
+  # The plain set: the same names and sizes, placed plainly, and no scheme.
+  mapfile -t specs < <(protected_specs seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
+  "$helpers/make_list" plainset plain-seed.xml "${specs[@]}"
+  "$bin/neorom" build plain-seed.xml "${sources[@]}" -o plain-seed >/dev/null || true
+  mapfile -t specs < <(protected_specs plain-seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
+  "$helpers/make_list" plainset plain.xml "${specs[@]}"
+  : >kof2003.times
+  : >plain.times
+  : >kof2003.mem
+  for ((i = 0; i < runs; i++)); do
+    for kind in plain kof2003; do
+      rm -f set.zip
+      sync
+      t0=$(now_ns)
+      /usr/bin/time -f %M -o mem.out "$bin/neorom" build $kind.xml "${sources[@]}" -o set.zip >neorom.out ||
+        { cat neorom.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>$kind.times
+      [ $kind = kof2003 ] && cat mem.out >>kof2003.mem
+    done
+  done
+  grep -q '^kof2003: 14 of 14 ROMs ok' neorom.out || { cat neorom.out; exit 1; }
+  plain_ms=$(median <plain.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  kof2003_ms=$(median <kof2003.times | awk '{ printf "%.1f", $1 / 1e6 }')
+  printf '%-9s %8s ms  plain set %6s ms  ratio %5s (limit 2)  peak %6d KiB (limit %d KiB)\n' \
+    kof2003 "$kof2003_ms" "$plain_ms" "$(awk -v a="$kof2003_ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(sort -n kof2003.mem | tail -1)" $(((64 + 32) << 10))
+  rm -rf prog9 sound samples blank seed plain-seed set.zip
+
   # A list of 60,000 machines (about 70 MB), the game asked for the last one.
   awk 'BEGIN {
     print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">"
