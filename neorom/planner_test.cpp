@@ -7,6 +7,7 @@
 
 #include "assemble.hpp"
 #include "swaps.hpp"
+#include "test_roms.hpp"
 #include "test_support.hpp"
 
 namespace neo::rom {
@@ -31,18 +32,7 @@ Bytes view_of(const Bytes& file, SourceKind kind) {
   return test::reference_planar(swapped);
 }
 
-RomEntry entry(const std::string& name, const Bytes& bytes, const std::string& region,
-               std::optional<std::uint64_t> offset) {
-  const Digest d = digest_of(bytes.data(), bytes.size());
-  RomEntry rom;
-  rom.name = name;
-  rom.size = bytes.size();
-  rom.crc = d.crc;
-  rom.sha1 = d.sha1;
-  rom.region = region;
-  rom.offset = offset;
-  return rom;
-}
+using test_roms::entry;
 
 Game named(const std::string& name) {
   Game game;

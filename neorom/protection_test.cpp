@@ -11,6 +11,7 @@
 #include "commands.hpp"
 #include "cmc.hpp"
 #include "swaps.hpp"
+#include "test_roms.hpp"
 #include "test_support.hpp"
 
 namespace neo::rom {
@@ -19,17 +20,7 @@ namespace {
 using test::Bytes;
 using test::random_bytes;
 
-RomEntry entry(const std::string& name, const Bytes& bytes, const std::string& region, std::uint64_t offset) {
-  const Digest d = digest_of(bytes.data(), bytes.size());
-  RomEntry rom;
-  rom.name = name;
-  rom.size = bytes.size();
-  rom.crc = d.crc;
-  rom.sha1 = d.sha1;
-  rom.region = region;
-  rom.offset = offset;
-  return rom;
-}
+using test_roms::entry;
 
 struct Built {
   Assembled made;
