@@ -46,7 +46,8 @@ std::uint32_t read_crc(gcry_md_hd_t handle) {
   return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
 }
 
-// One handle a thread, reset for each call: opening one costs more than a short CRC.
+// A handle of its own for each call: a thread_local one, closed as its
+// thread ends, crashes in MinGW's builds.
 struct CrcHandle {
   gcry_md_hd_t handle = open_md(GCRY_MD_CRC32);
   CrcHandle() = default;
@@ -62,7 +63,7 @@ std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t
   // afresh; zlib's crc32_combine carries the running CRC over it. A step
   // fits crc32_combine's length, a long (32 bits on Windows).
   constexpr std::size_t kStep = std::size_t{1} << 30;
-  thread_local const CrcHandle crc_handle;
+  const CrcHandle crc_handle;
   while (size > 0) {
     const std::size_t n = std::min(size, kStep);
     gcry_md_reset(crc_handle.handle);
