@@ -49,7 +49,10 @@ ms_all_sets() {
       keep = attr("sourcefile") == "neogeo/neogeo.cpp" && attr("isbios") != "yes" && attr("isdevice") != "yes"
     }
     /<rom / && keep && attr("bios") == "" && attr("status") != "nodump" && attr("region") !~ board { roms++ }
-    /<\/machine>/ { if (keep && roms > 0) print name; keep = 0 }'
+    # The systems without a cartridge (ng_mv*) have board ROMs alone.
+    /<rom / && keep && attr("region") ~ /^cslot/ { cart = 1 }
+    /<machine / { cart = 0 }
+    /<\/machine>/ { if (keep && roms > 0 && cart) print name; keep = 0 }'
 }
 
 # ms_roms LIST SET: the cartridge ROMs of SET that MAME needs, one a line:
