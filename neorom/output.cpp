@@ -158,6 +158,9 @@ void Output::rename_all() {
 }
 
 void Output::write_zip() {
+  // Staged under a name of its own and renamed here, although libzip stages
+  // a zip too: written straight to its name, Debian's Windows build of
+  // libzip failed to close it ("File exists").
   const std::string part = path_ + run_tag() + ".part";
   std::string why;
   zip_t* archive = open_zip(part, ZIP_CREATE | ZIP_TRUNCATE, why);
