@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // How MAME loads the ROMs whose list entry does not tell the whole story:
-// ROM_CONTINUE, byte and word lanes, halves loaded out of order, bytes a
+// a ROM continued elsewhere, byte and word lanes, halves loaded out of order, bytes a
 // later ROM overwrites or the loader ignores. The facts are MAME's (see
 // load_rules_data.inc); this is the shape we keep them in.
 #pragma once
@@ -20,9 +20,8 @@ struct RuleLoad {
   std::uint64_t at = 0;
   std::uint64_t length = 0;  // bytes of the ROM; 0 ends the list
   // The bus the run is spread over: 1 for a plain load, 2 for a 16-bit
-  // bus of bytes (ROM_LOAD16_BYTE), 4 for a 32-bit bus of bytes
-  // (ROM_LOAD32_BYTE), 2 with width 2 for a 32-bit bus of words
-  // (ROM_LOAD32_WORD).
+  // bus of bytes (a C ROM of a pair), 4 for a 32-bit bus of bytes, 2
+  // with width 2 for a 32-bit bus of 16-bit words.
   std::uint8_t lanes = 1;
   std::uint8_t width = 1;
 };
