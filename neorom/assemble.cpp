@@ -101,9 +101,7 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
       if (protection && verdicts[i].word == Word::bad) {
         std::string note, how;
         if (const auto plan = planner.loading_plan(rom, note); plan && fits(*source, *plan)) {
-          std::vector<std::uint8_t> bytes;
-          produce(*source, *plan, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
-          if (const auto whole = restore(*protection, rom, bytes, how)) {
+          if (const auto whole = restore(*protection, rom, *source, *plan, how)) {
             const BytesView restored(*whole);
             verdicts[i] = judged(rom, write(rom, restored, Plan{{Piece{0, whole->size()}}}), how);
           }

@@ -134,11 +134,13 @@ std::optional<std::string> why_unmatched(const Protection& p, const RomEntry& ro
   return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> restore(const Protection& p, const RomEntry& rom,
-                                                 std::span<const std::uint8_t> made, std::string& how) {
+std::optional<std::vector<std::uint8_t>> restore(const Protection& p, const RomEntry& rom, const View& view,
+                                                 const Plan& plan, std::string& how) {
   if (p.program != Program::sbp || bare_region(rom.region) != "maincpu" || rom.offset != 0 ||
       rom.size != kSbpP1 || !rom.crc || !rom.sha1)
     return std::nullopt;
+  std::vector<std::uint8_t> made;
+  produce(view, plan, [&](const std::uint8_t* d, std::size_t n) { made.insert(made.end(), d, d + n); });
   try {
     crypto::Recovered found = crypto::sbp_unpatch(made, *rom.crc, *rom.sha1);
     if (!found.found()) return std::nullopt;

@@ -48,7 +48,9 @@ std::vector<std::uint8_t> fix_of_sprites(const Protection& protection, Source& s
 // why; and the ROM made whole again where the lost bytes can be found by
 // checksum (sbp's patched program).
 std::optional<std::string> why_unmatched(const Protection& protection, const RomEntry& rom);
+// `plan`: how the ROM is made of `view`; its bytes are read only for a ROM
+// that can be restored.
 std::optional<std::vector<std::uint8_t>> restore(const Protection& protection, const RomEntry& rom,
-                                                 std::span<const std::uint8_t> made, std::string& how);
+                                                 const View& view, const Plan& plan, std::string& how);
 
 }  // namespace neo::rom
