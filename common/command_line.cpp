@@ -93,8 +93,12 @@ void CommandLine::flag(const std::string& name, std::function<void()> take) {
 }
 
 CommandLine::Asked CommandLine::parse(int argc, char** argv) {
-  for (CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; }))
-    command->add_option("unexpected_arguments", extra_.emplace_back());
+  for (CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; })) {
+    // A command whose last argument takes any number of values has no extra ones.
+    const auto options = command->get_options(
+        [](const CLI::Option* o) { return o->get_positional() && o->get_items_expected_max() > 1; });
+    if (options.empty()) command->add_option("unexpected_arguments", extra_.emplace_back());
+  }
   Asked asked = Asked::run;
   try {
     app_.parse(argc, argv);

@@ -55,13 +55,20 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
       continue;
     }
     if (!first.emplace(rom.name, i).second) continue;
+    const auto as_it_stands = std::find_if(sources.begin(), sources.end(),
+                                           [&](const SourceOption& s) { return s.rom == rom.name; });
+    if (as_it_stands != sources.end()) {
+      placed[static_cast<std::size_t>(as_it_stands - sources.begin())].push_back(i);
+      continue;
+    }
     if (!rom.placed()) {
       unplaced.push_back(i);
       continue;
     }
     const std::string region = source_region(protection, rom.region);
-    const auto source = std::find_if(sources.begin(), sources.end(),
-                                     [&](const SourceOption& s) { return region_matches(region, s.region); });
+    const auto source = std::find_if(sources.begin(), sources.end(), [&](const SourceOption& s) {
+      return s.rom.empty() && region_matches(region, s.region);
+    });
     if (source == sources.end()) {
       // A ROM MAME overwrites whole needs no source: no byte of it is kept.
       const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
@@ -79,8 +86,15 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
   // One source in memory at a time.
   std::vector<std::uint8_t> fix_expected;
   for (std::size_t s = 0; s < sources.size(); ++s) {
-    if (placed[s].empty() && unplaced.empty()) continue;
+    if (placed[s].empty() && (unplaced.empty() || !sources[s].rom.empty())) continue;
     SourceOption option = sources[s];
+    if (!option.rom.empty()) {
+      // A ROM file as it stands: written whole, and proven or not by its checksums.
+      const std::unique_ptr<Source> file = load(option);
+      for (std::size_t i : placed[s])
+        verdicts[i] = judged(game.roms[i], write(game.roms[i], *file, Plan{{Piece{0, file->size()}}}));
+      continue;
+    }
     const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
                                 bare_region(option.region) == "sprites";
     option.whole_image = locked_sprites;
@@ -106,8 +120,10 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
             verdicts[i] = judged(rom, write(rom, restored, Plan{{Piece{0, whole->size()}}}), how);
           }
         }
-        if (const auto why = why_unmatched(*protection, rom); why && verdicts[i].word == Word::bad)
+        if (const auto why = why_unmatched(*protection, rom); why && verdicts[i].word == Word::bad) {
           verdicts[i].reason = *why;
+          verdicts[i].unprovable = true;
+        }
       }
     }
     for (auto it = unplaced.begin(); it != unplaced.end();) {

@@ -39,6 +39,7 @@ struct Given {
   std::vector<std::string> build_options;  // as named, for a verify that got them
   std::string list;
   std::string path;
+  std::vector<std::string> ports;
 };
 
 void add_source(Given& g, const std::string& option, const std::string& region,
@@ -84,10 +85,15 @@ Request read_command_line(int argc, char** argv) {
   Given g;
   CommandLine line(kLineTexts);
   add_options(line, g);
-  line.command("build").add_option("list", g.list);
+  CLI::App& build = line.command("build");
+  build.add_option("list", g.list);
+  build.add_option("ports", g.ports);
   CLI::App& verify = line.command("verify");
   verify.add_option("list", g.list);
   verify.add_option("path", g.path);
+  CLI::App& identify = line.command("identify");
+  identify.add_option("list", g.list);
+  identify.add_option("ports", g.ports);
 
   Request r;
   switch (line.parse(argc, argv)) {
@@ -101,11 +107,21 @@ Request read_command_line(int argc, char** argv) {
       break;
   }
   if (g.list.empty()) throw usage_error(txt::kNoList);
-  if (line.chosen()->get_name() == "build") {
+  const std::string command = line.chosen()->get_name();
+  if (command == "build") {
     if (!g.out) throw usage_error(txt::kNoOutput);
-    if (g.sources.empty()) throw usage_error(txt::kNoSource);
+    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSource);
     r.what = Request::What::build;
-    r.build = {g.list, g.game, g.sources, *g.out, g.split};
+    r.build = {g.list, g.game, g.sources, g.ports, *g.out, g.split};
+    return r;
+  }
+  if (command == "identify") {
+    for (const std::string& option : g.build_options)
+      if (option == "-o" || option == "--output" || option == "--split")
+        throw usage_error(fill(txt::kNotForIdentify, {option}));
+    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSourceToIdentify);
+    r.what = Request::What::identify;
+    r.identify = {g.list, g.game, g.sources, g.ports};
     return r;
   }
   if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForVerify, {g.build_options[0]}));
@@ -130,6 +146,8 @@ int run(int argc, char** argv, const Console& con) {
         return build(r.build, con);
       case Request::What::verify:
         return verify(r.verify, con);
+      case Request::What::identify:
+        return identify(r.identify, con);
     }
   } catch (const ProgramError& e) {
     return report(con, kErrors, e);

@@ -7,10 +7,11 @@ namespace neo::rom {
 
 // What a command line asks for.
 struct Request {
-  enum class What { help, version, build, verify };
+  enum class What { help, version, build, verify, identify };
   What what = What::help;
   BuildRequest build;    // for What::build
   VerifyRequest verify;  // for What::verify
+  IdentifyRequest identify;  // for What::identify
 };
 
 // Reads a command line; a wrong one throws a usage ProgramError.

@@ -55,6 +55,13 @@ TEST(CommandLine, OptionsComeBeforeOrAfterTheCommandInEitherForm) {
       }
     }
   }
+  const Request ports = read({"build", "x.xml", "port.apk", "more/", "-o", "out", "--tiles", "t"});
+  EXPECT_EQ(ports.build.ports, (std::vector<std::string>{"port.apk", "more/"}));
+  const Request named = read({"identify", "--game", "g", "x.xml", "a", "b", "--program", "p"});
+  ASSERT_EQ(named.what, Request::What::identify);
+  EXPECT_EQ(named.identify.ports, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(named.identify.game, "g");
+  ASSERT_EQ(named.identify.sources.size(), 1u);
   const Request v = read({"--game", "mslugx", "verify", "x.xml", "set.zip"});
   ASSERT_EQ(v.what, Request::What::verify);
   EXPECT_EQ(v.verify.list, "x.xml");
@@ -75,7 +82,10 @@ TEST(CommandLine, TwoDashesLetListsAndPathsBeginWithADash) {
   const Request b = read({"--tiles", "t", "-o", "out", "build", "--", "-x.xml"});
   ASSERT_EQ(b.what, Request::What::build);
   EXPECT_EQ(b.build.list, "-x.xml");
-  EXPECT_EQ(refusal({"build", "--", "x.xml", "-o", "out"}), "unexpected argument '-o'");
+  // After --, "-o" is a port's file, not the option.
+  EXPECT_EQ(refusal({"build", "--", "x.xml", "-o", "out"}), "build needs -o OUT");
+  const Request p = read({"-o", "out", "build", "--", "x.xml", "-port"});
+  ASSERT_EQ(p.build.ports, std::vector<std::string>{"-port"});
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -91,13 +101,16 @@ TEST(CommandLine, RefusesWrongCommandLinesInTheProgramsWords) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "no command given: build or verify"},
-      {{"--game", "g"}, "no command given: build or verify"},
-      {{"make", "x.xml"}, "unknown command 'make': build or verify"},
+      {{}, "no command given: build, verify or identify"},
+      {{"--game", "g"}, "no command given: build, verify or identify"},
+      {{"make", "x.xml"}, "unknown command 'make': build, verify or identify"},
       {{"build"}, "no ROM list given"},
       {{"build", "x.xml", "--tiles", "t"}, "build needs -o OUT"},
       {{"build", "x.xml", "-o", "out"},
-       "build needs at least one source: --tiles, --fix, --program or --region"},
+       "build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region"},
+      {{"identify", "x.xml"}, "identify needs at least one source: a port's files, folder or package"},
+      {{"identify", "x.xml", "port", "-o", "out"}, "option '-o' is for build, not identify"},
+      {{"identify", "x.xml", "port", "--split"}, "option '--split' is for build, not identify"},
       {{"build", "x.xml", "--tiles", "a", "--tiles", "b", "-o", "out"}, "option '--tiles' given twice"},
       {{"build", "x.xml", "--tiles", "a", "--region", "sprites=b"}, "option '--region sprites' given twice"},
       {{"build", "x.xml", "-o", "a", "--output", "b"}, "option '--output' given twice"},
@@ -112,7 +125,6 @@ TEST(CommandLine, RefusesWrongCommandLinesInTheProgramsWords) {
       {{"build", "x.xml", "--game", "--tiles", "t"}, "option '--game' needs a value"},
       {{"build", "x.xml", "--output="}, "option '--output' needs a value"},
       {{"build", "x.xml", "--tiles", "t", "-o"}, "option '-o' needs a value"},
-      {{"build", "x.xml", "extra", "-o", "out"}, "unexpected argument 'extra'"},
       {{"verify", "x.xml"}, "verify needs the folder or zip to check"},
       {{"verify", "x.xml", "set", "--tiles", "t"}, "option '--tiles' is for build, not verify"},
       {{"-o", "out", "verify", "x.xml", "set"}, "option '-o' is for build, not verify"},

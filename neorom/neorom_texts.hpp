@@ -7,13 +7,18 @@
 namespace neo::neorom_text {
 
 inline constexpr const char* kUsage =
-    "usage: neorom build LIST [--game NAME] [--tiles FILE] [--fix FILE] [--program FILE]\n"
-    "                         [--region NAME=FILE]... [--split] -o OUT\n"
+    "usage: neorom build LIST [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
+    "                         [--program FILE] [--region NAME=FILE]... [--split] -o OUT\n"
     "       neorom verify LIST [--game NAME] PATH\n"
+    "       neorom identify LIST [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
+    "                         [--program FILE] [--region NAME=FILE]...\n"
     "Builds a game's ROM set from a port's files, or checks one, against the\n"
-    "emulator's ROM list (MAME -listxml output or a Logiqx XML DAT).\n"
+    "emulator's ROM list (MAME -listxml output or a Logiqx XML DAT); identify\n"
+    "names the sets of the list that the port's files rebuild, best first.\n"
     "\n"
-    "  --game NAME        the machine of the list (needed when it holds several)\n"
+    "  PORT               a port's file, a folder, or a zip such as its APK or OBB:\n"
+    "                     what each file feeds is found by its bytes\n"
+    "  --game NAME        the machine of the list (else the one the files prove)\n"
     "  --tiles FILE       the port's sprite tile file, as shipped: region sprites\n"
     "  --fix FILE         the port's fix tile file: region fixed\n"
     "  --program FILE     the 68k program file: region maincpu\n"
@@ -26,17 +31,18 @@ inline constexpr const char* kUsage =
     "One line a ROM: name, size, CRC32 found, verdict (ok, bad, missing, unbuilt,\n"
     "parent, nodump) and the reason. Status 0 when every ROM is ok (or belongs to\n"
     "the parent set, or has no dump), 1 when any is not, 2 when nothing could be\n"
-    "done (then nothing is written).\n"
+    "done (then nothing is written). identify: 0 when one set is wholly proven, 1\n"
+    "when the best is partial. Without --game on a list of many sets, build and\n"
+    "verify go on only with a set that is wholly proven.\n"
     "\n"
-    "example: neorom build mslugx.xml --tiles mslugx_game_tiles --fix mslugx_game_sfix\n"
-    "                --program mslugx_game_m68k -o mslugx.zip\n";
+    "example: neorom build mame.xml mslugx.apk -o mslugx.zip\n";
 inline constexpr const char* kVersion = "neorom %s\n";
 inline constexpr const char* kTryHelp = "Try 'neorom --help'.\n";
 inline constexpr const char* kError = "neorom: %s\n";
 
 // Usage errors.
-inline constexpr const char* kNoCommand = "no command given: build or verify";
-inline constexpr const char* kUnknownCommand = "unknown command '%s': build or verify";
+inline constexpr const char* kNoCommand = "no command given: build, verify or identify";
+inline constexpr const char* kUnknownCommand = "unknown command '%s': build, verify or identify";
 inline constexpr const char* kUnknownOption = "unknown option '%s'";
 inline constexpr const char* kNeedsValue = "option '%s' needs a value";
 inline constexpr const char* kTwice = "option '%s' given twice";
@@ -45,7 +51,10 @@ inline constexpr const char* kNoList = "no ROM list given";
 inline constexpr const char* kNoOutput = "build needs -o OUT";
 inline constexpr const char* kNoPath = "verify needs the folder or zip to check";
 inline constexpr const char* kExtra = "unexpected argument '%s'";
-inline constexpr const char* kNoSource = "build needs at least one source: --tiles, --fix, --program or --region";
+inline constexpr const char* kNoSource =
+    "build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region";
+inline constexpr const char* kNoSourceToIdentify = "identify needs at least one source: a port's files, folder or package";
+inline constexpr const char* kNotForIdentify = "option '%s' is for build, not identify";
 inline constexpr const char* kNotForVerify = "option '%s' is for build, not verify";
 
 // Lists.
@@ -60,6 +69,7 @@ inline constexpr const char* kListTooMany = "%s:%s: machine %s lists more than %
 inline constexpr const char* kListUnsafeName =
     "%s: ROM name '%s' of %s is not a plain file name; refusing it";
 inline constexpr const char* kListClash = "%s: machine %s lists two different ROMs named %s";
+inline constexpr const char* kListTooManySets = "%s:%s: more than %s NEOGEO sets";
 inline constexpr const char* kNoSuchGame = "no machine named '%s' in %s";
 inline constexpr const char* kNoGame = "%s holds no machine with ROMs";
 inline constexpr const char* kManyGames =
@@ -69,6 +79,9 @@ inline constexpr const char* kManyGames =
 inline constexpr const char* kSourceUnreadable = "cannot read %s: %s";
 inline constexpr const char* kSourceIsFolder = "cannot read %s: it is a folder";
 inline constexpr const char* kSourceTooLarge = "%s does not fit in memory";
+inline constexpr const char* kPackageUnreadable = "cannot read %s as a zip package: %s";
+inline constexpr const char* kTooManyInputs = "%s holds more than %s files: no port does";
+inline constexpr const char* kInputTooLarge = "%s is larger than any ROM of the list could use (%s bytes)";
 inline constexpr const char* kOutputIsSource = "the output %s is the source %s; refusing to overwrite it";
 inline constexpr const char* kOutputUnwritable = "cannot write %s: %s";
 inline constexpr const char* kOutputNotFolder = "the output %s exists and is not a folder";
@@ -84,6 +97,24 @@ inline constexpr const char* kSummaryCount = ", %s %s";
 inline constexpr const char* kSummaryParent = ", %s in the parent set %s";
 inline constexpr const char* kSummaryParentUnnamed = ", %s in a parent set";
 inline constexpr const char* kSummaryEnd = "%s\n";
+inline constexpr const char* kCandidate = "%s (%s of %s ROMs proven, %s): %s\n";
+inline constexpr const char* kParentSet = "a parent set";
+inline constexpr const char* kCloneOf = "clone of %s";
+inline constexpr const char* kIndented = "  %s\n";
+inline constexpr const char* kLacks = "  lacks %s\n";
+inline constexpr const char* kMoreCandidates = "and %s more sets\n";
+inline constexpr const char* kFed = "%s fed %s";
+inline constexpr const char* kFedHow = "%s fed %s (%s)";
+inline constexpr const char* kFedAsItStands = "%s is %s as it stands";
+inline constexpr const char* kFedNothing = "%s fed nothing (%s bytes)";
+inline constexpr const char* kIdentified = "identified as %s: %s\n";
+inline constexpr const char* kNothingProven = "no set of %s is proven by these sources";
+inline constexpr const char* kNotSettled = "no one set of %s is wholly proven by these sources; name it with --game";
+inline constexpr const char* kNoNeogeoSet = "%s holds no NEOGEO set";
+inline constexpr const char* kLockCmc = "%s key 0x%s";
+inline constexpr const char* kLockM1 = "CMC50 M1";
+inline constexpr const char* kLockPcm2 = "PCM2 samples";
+inline constexpr const char* kLockProgram = "%s program";
 inline constexpr const char* kBiosLine = "%s BIOS ROMs are in %s\n";
 inline constexpr const char* kBiosLineOne = "%s BIOS ROM is in %s\n";
 inline constexpr const char* kNamedSet = "the %s set";

@@ -2,6 +2,7 @@
 #include "protection.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "cmc.hpp"
 #include "console.hpp"
@@ -116,6 +117,21 @@ void lock(const Protection& p, Source& source, std::vector<std::string>& notes) 
   } catch (const crypto::CryptoError& e) {
     refuse(source, e);
   }
+}
+
+std::string describe_lock(const Protection& p, const std::string& region) {
+  if (region == "sprites" && p.sprites != Sprites::none) {
+    char key[3];
+    std::snprintf(key, sizeof key, "%02x", p.key);
+    return fill(txt::kLockCmc, {p.sprites == Sprites::cmc42 ? "CMC42" : "CMC50", key});
+  }
+  if (region == "audiocpu" && p.m1) return txt::kLockM1;
+  if (region == "ymsnd:adpcma" && (p.pcm2_halves != 0 || p.pcm2_scramble >= 0)) return txt::kLockPcm2;
+  if (region == "maincpu") {
+    static constexpr const char* kNames[] = {"", "SMA", "KOF2002 block order", "PVC", "kof98", "sbp"};
+    return fill(txt::kLockProgram, {kNames[static_cast<int>(p.program)]});
+  }
+  return "";
 }
 
 std::vector<std::uint8_t> fix_of_sprites(const Protection& p, Source& sprites) {

@@ -30,6 +30,11 @@ constexpr std::uint64_t kMaxNumber = std::uint64_t{1} << 40;
 constexpr std::size_t kNamesShown = 12;
 // Far more machines than any list holds; past it, parents are no longer kept.
 constexpr std::size_t kMaxMachinesKept = 1u << 20;
+// Past these a list is no emulator's: MAME knows a few hundred NEOGEO sets
+// of a few dozen entries each.
+constexpr std::size_t kMaxSetsKept = 1u << 12;
+constexpr std::size_t kMaxRomsKept = 1u << 18;
+constexpr std::size_t kMaxDescription = 256;
 
 std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
   if (text.empty() || text.size() > 16) return std::nullopt;
@@ -45,6 +50,7 @@ std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
 
 struct Machine {
   std::string name;
+  std::string description;
   std::string romof;
   std::string cloneof;
   bool isbios = false;
@@ -54,6 +60,12 @@ struct Machine {
 
   bool has_own_roms() const {
     return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) { return r.merge.empty(); });
+  }
+  bool has_sprites() const {
+    return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) {
+      const std::size_t colon = r.region.rfind(':');
+      return (colon == std::string::npos ? r.region : r.region.substr(colon + 1)) == "sprites";
+    });
   }
 };
 
@@ -72,6 +84,11 @@ bool RomEntry::board() const {
 struct ListReader::State {
   std::string label;
   std::optional<std::string> wanted;
+  bool every_set = false;
+  std::vector<Machine> kept;  // every NEOGEO set, with every_set
+  std::set<std::string, std::less<>> kept_names;
+  std::size_t roms_kept = 0;
+  bool in_description = false;
   XML_Parser parser = nullptr;
   std::optional<ListKind> kind;
   int depth = 0;
@@ -142,6 +159,10 @@ struct ListReader::State {
       machine.isdevice = isdevice != nullptr && std::strcmp(isdevice, "yes") == 0;
       return;
     }
+    if (depth == 3 && in_machine && std::strcmp(element, "description") == 0) {
+      in_description = true;
+      return;
+    }
     if (depth == 3 && in_machine && std::strcmp(element, "device_ref") == 0 && (!wanted || machine.name == *wanted)) {
       const char* name = attribute(atts, "name");
       const std::string_view device = name == nullptr ? "" : name;
@@ -150,8 +171,10 @@ struct ListReader::State {
       return;
     }
     if (depth == 3 && in_machine && std::strcmp(element, "rom") == 0) {
-      // Only the machine asked for, and a BIOS, are worth the work of reading their ROMs.
+      // Only the machine asked for, and a BIOS, are worth the work of reading
+      // their ROMs; of every set, only those of a machine with a parent or BIOS.
       if (wanted && machine.name != *wanted && !machine.isbios) return;
+      if (every_set && machine.romof.empty() && !machine.isbios) return;
       if (machine.roms.size() >= kMaxRoms)
         return stop(fill(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));
       add_rom(atts);
@@ -193,7 +216,14 @@ struct ListReader::State {
     machine.roms.push_back(std::move(rom));
   }
 
+  void text(const char* data, int n) {
+    if (in_description && machine.description.size() < kMaxDescription)
+      machine.description.append(data, std::min<std::size_t>(static_cast<std::size_t>(n),
+                                                              kMaxDescription - machine.description.size()));
+  }
+
   void end() {
+    if (depth == 3) in_description = false;
     if (depth == 2 && in_machine) {
       in_machine = false;
       finish_machine();
@@ -206,6 +236,7 @@ struct ListReader::State {
     if (machine.isbios)
       for (const RomEntry& r : machine.roms)
         if (bios_roms.size() < kMaxRoms) bios_roms.insert(r.name);
+    if (every_set) return keep_set();
     if (wanted) {
       if (machine.name == *wanted) {
         chosen = std::move(machine);
@@ -227,7 +258,51 @@ struct ListReader::State {
       if (games == 1) chosen = std::move(machine);
     }
   }
+
+  void keep_set() {
+    if (machine.isdevice || machine.isbios || !machine.has_own_roms()) return;
+    const bool neogeo = *kind == ListKind::dat ? machine.romof == "neogeo" || kept_names.count(machine.romof) > 0
+                                               : machine.has_sprites();
+    if (!neogeo) return;
+    if (kept.size() >= kMaxSetsKept || roms_kept + machine.roms.size() > kMaxRomsKept)
+      return stop(fill(txt::kListTooManySets, {label, line(), decimal(kMaxSetsKept)}));
+    roms_kept += machine.roms.size();
+    kept_names.insert(machine.name);
+    kept.push_back(std::move(machine));
+  }
+
+  // The game as the commands take it. Throws ListError.
+  Game game_of(Machine& m) const;
 };
+
+Game ListReader::State::game_of(Machine& m) const {
+  Game game;
+  game.kind = *kind;
+  game.name = m.name;
+  game.description = m.description;
+  game.romof = m.romof;
+  game.cloneof = m.cloneof;
+  game.isbios = m.isbios;
+  game.roms = std::move(m.roms);
+  game.protections = std::move(m.protections);
+  for (RomEntry& rom : game.roms) rom.bios_named = bios_roms.count(rom.name) > 0;
+  game.bios_set = bios_set_of(m);
+  // Names that would leave the output folder are refused before any use.
+  for (const RomEntry& rom : game.roms) {
+    if (!rom.board() && !safe_file_name(rom.name))
+      throw ListError(fill(txt::kListUnsafeName, {label, rom.name, game.name}));
+  }
+  // One name, one ROM: the same entry listed twice is fine, two different ones are not.
+  std::map<std::string_view, const RomEntry*> by_name;
+  for (const RomEntry& rom : game.roms) {
+    if (rom.board()) continue;
+    const auto [it, added] = by_name.emplace(rom.name, &rom);
+    const RomEntry& a = *it->second;
+    if (!added && (a.size != rom.size || a.crc != rom.crc || a.sha1 != rom.sha1))
+      throw ListError(fill(txt::kListClash, {label, game.name, rom.name}));
+  }
+  return game;
+}
 
 namespace {
 
@@ -236,6 +311,8 @@ void on_start(void* data, const XML_Char* element, const XML_Char** atts) {
 }
 
 void on_end(void* data, const XML_Char*) { static_cast<ListReader::State*>(data)->end(); }
+
+void on_text(void* data, const XML_Char* text, int n) { static_cast<ListReader::State*>(data)->text(text, n); }
 
 // A list needs no entities of its own; refusing every declaration shuts out
 // the exponential ones before they expand.
@@ -247,13 +324,16 @@ void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML
 
 }  // namespace
 
-ListReader::ListReader(std::string label, std::optional<std::string> game) : state_(std::make_unique<State>()) {
+ListReader::ListReader(std::string label, std::optional<std::string> game, bool every_set)
+    : state_(std::make_unique<State>()) {
   state_->label = std::move(label);
   state_->wanted = std::move(game);
+  state_->every_set = every_set && !state_->wanted;
   state_->parser = XML_ParserCreate(nullptr);
   if (state_->parser == nullptr) throw std::bad_alloc();
   XML_SetUserData(state_->parser, state_.get());
   XML_SetElementHandler(state_->parser, on_start, on_end);
+  XML_SetCharacterDataHandler(state_->parser, on_text);
   XML_SetEntityDeclHandler(state_->parser, on_entity);
 }
 
@@ -295,38 +375,28 @@ Game ListReader::result() {
       throw ListError(fill(txt::kManyGames, {s.label, decimal(found), shown}));
     }
   }
-  Machine& m = *s.chosen;
-  Game game;
-  game.kind = *s.kind;
-  game.name = m.name;
-  game.romof = m.romof;
-  game.cloneof = m.cloneof;
-  game.isbios = m.isbios;
-  game.roms = std::move(m.roms);
-  game.protections = std::move(m.protections);
-  for (RomEntry& rom : game.roms) rom.bios_named = s.bios_roms.count(rom.name) > 0;
-  game.bios_set = s.bios_set_of(m);
-  // Names that would leave the output folder are refused before any use.
-  for (const RomEntry& rom : game.roms) {
-    if (!rom.board() && !safe_file_name(rom.name))
-      throw ListError(fill(txt::kListUnsafeName, {s.label, rom.name, game.name}));
-  }
-  // One name, one ROM: the same entry listed twice is fine, two different ones are not.
-  std::map<std::string_view, const RomEntry*> by_name;
-  for (const RomEntry& rom : game.roms) {
-    if (rom.board()) continue;
-    const auto [it, added] = by_name.emplace(rom.name, &rom);
-    const RomEntry& a = *it->second;
-    if (!added && (a.size != rom.size || a.crc != rom.crc || a.sha1 != rom.sha1))
-      throw ListError(fill(txt::kListClash, {s.label, game.name, rom.name}));
-  }
-  return game;
+  return s.game_of(*s.chosen);
 }
 
-Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
+std::vector<Game> ListReader::sets() {
+  State& s = *state_;
+  if (!s.kind) throw ListError(fill(txt::kListKind, {s.label}));
+  std::vector<Game> games;
+  for (Machine& m : s.kept) {
+    try {
+      games.push_back(s.game_of(m));
+    } catch (const ListError&) {
+      // A set that could not be written is no candidate; the rest still are.
+    }
+  }
+  return games;
+}
+
+namespace {
+
+void read_list(const std::string& path, ListReader& reader) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
-  ListReader reader(path, game);
   std::vector<char> piece(std::size_t{1} << 16);
   for (;;) {
     const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
@@ -335,7 +405,26 @@ Game read_rom_list(const std::string& path, const std::optional<std::string>& ga
     const bool last = got < piece.size();
     if (!reader.feed(piece.data(), got, last) || last) break;
   }
+}
+
+}  // namespace
+
+Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
+  ListReader reader(path, game);
+  read_list(path, reader);
   return reader.result();
+}
+
+std::vector<Game> read_neogeo_sets(const std::string& path) {
+  ListReader reader(path, std::nullopt, true);
+  read_list(path, reader);
+  return reader.sets();
+}
+
+std::vector<Game> parse_neogeo_sets(std::string_view xml) {
+  ListReader reader("list", std::nullopt, true);
+  reader.feed(xml.data(), xml.size(), true);
+  return reader.sets();
 }
 
 Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game) {

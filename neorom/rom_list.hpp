@@ -42,6 +42,7 @@ struct RomEntry {
 struct Game {
   ListKind kind = ListKind::listxml;
   std::string name;
+  std::string description;
   std::string romof;
   std::string cloneof;
   bool isbios = false;
@@ -62,9 +63,10 @@ class ListError : public std::runtime_error {
 
 // Picks `game` from the list; without it, the one machine with ROMs of its
 // own (a BIOS only when it is the only one). `label` names the list in errors.
+// With `every_set`, keeps every NEOGEO cartridge set instead (sets()).
 class ListReader {
  public:
-  ListReader(std::string label, std::optional<std::string> game);
+  ListReader(std::string label, std::optional<std::string> game, bool every_set = false);
   ListReader(const ListReader&) = delete;
   ListReader& operator=(const ListReader&) = delete;
   ~ListReader();
@@ -74,6 +76,9 @@ class ListReader {
   bool feed(const char* data, std::size_t size, bool last);
   // The chosen machine, after the last piece. Throws ListError.
   Game result();
+  // Every NEOGEO cartridge set of the list, in its order, after the last
+  // piece; a set whose ROM names could not be written is left out.
+  std::vector<Game> sets();
 
   struct State;
 
@@ -86,6 +91,11 @@ Game read_rom_list(const std::string& path, const std::optional<std::string>& ga
 
 // The same over a list held in memory.
 Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game);
+
+// Every NEOGEO cartridge set of the list file `path`: the sets with a
+// sprites region, or in a DAT the sets whose parents lead to neogeo.
+std::vector<Game> read_neogeo_sets(const std::string& path);
+std::vector<Game> parse_neogeo_sets(std::string_view xml);
 
 // True when `name` can be used as a file name inside the output folder on
 // every host: no separator, no parent or drive part, no device name.

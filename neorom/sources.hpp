@@ -25,6 +25,12 @@ struct SourceOption {
   // A sprite image kept whole, not split by parity: for a set whose sprites
   // are encrypted across the whole region.
   bool whole_image = false;
+  // A file inside a zip package: `path` names it for the report, `package`
+  // is the zip and `entry` the name inside.
+  std::string package{};
+  std::string entry{};
+  // A file that is this ROM as it stands.
+  std::string rom{};
 };
 
 // A source that cannot be used: unreadable, a folder, or too big for memory.
@@ -80,6 +86,9 @@ class Source : public View {
 
 // The file `path` must open for reading and not be a folder. Throws SourceError.
 void check_readable(const std::string& path);
+
+// The source, from its file or from its package. Throws SourceError.
+std::unique_ptr<Source> load_source(const SourceOption& option);
 
 // True when a region named in the list is the region the user named:
 // the same, or the same behind a slot prefix (cslot1:sprites for sprites).

@@ -71,7 +71,7 @@ Verdict partly_kept(const RomEntry& rom, const Plan& plan, const Digest& digest)
   const std::string reason = kept == 0 ? std::string(txt::kWhyKeptNone)
                              : prefix  ? fill(txt::kWhyKeptFirst, {amount(kept)})
                                        : fill(txt::kWhyKeptPart, {amount(kept), amount(rom.size)});
-  return {Word::bad, digest.crc, reason};
+  return {Word::bad, digest.crc, reason, true};
 }
 
 int verdicts_status(const std::vector<Verdict>& verdicts) {

@@ -17,6 +17,8 @@ struct Verdict {
   Word word = Word::unbuilt;
   std::optional<std::uint32_t> crc;  // of the bytes found, when any were
   std::string reason;
+  // No port's bytes can match the checksums: MAME never loads the ROM as listed.
+  bool unprovable = false;
 };
 
 const char* word_text(Word word);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "identify.hpp"
+#include "program_error.hpp"
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "planner.hpp"
@@ -147,8 +149,27 @@ class Verifier {
 }  // namespace
 
 int verify(const VerifyRequest& request, const Console& con) {
-  const Game game = read_rom_list(request.list, request.game);
+  std::vector<Game> sets;
+  if (request.game) {
+    sets.push_back(read_rom_list(request.list, request.game));
+  } else {
+    sets = read_neogeo_sets(request.list);
+    if (sets.size() <= 1) sets = {read_rom_list(request.list, std::nullopt)};
+  }
   auto store = open_store(request.path);
+  std::size_t chosen = 0;
+  if (sets.size() > 1) {
+    // The files' bytes say which set they are; then each is checked by its name.
+    const std::vector<Input> inputs = gather_inputs({request.path});
+    const std::vector<Candidate> ranked = identify(sets, inputs, {});
+    if (!settled(ranked)) {
+      print_candidates(con.out, ranked, inputs);
+      throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {request.list}));
+    }
+    chosen = static_cast<std::size_t>(ranked[0].game - sets.data());
+    say(con.out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});
+  }
+  const Game& game = sets[chosen];
   Verifier verifier(game, *store, request.path);
   std::vector<Verdict> verdicts;
   for (const RomEntry& rom : game.roms) verdicts.push_back(verifier.check(rom));

@@ -426,7 +426,7 @@ case_build_failed_rename_leaves_the_folder_as_it_was() {
 case_usage_errors() {
   tool neorom
   expect_status 2
-  expect_err $'neorom: no command given: build or verify\nTry \'neorom --help\'.\n'
+  expect_err $'neorom: no command given: build, verify or identify\nTry \'neorom --help\'.\n'
   tool neorom --help
   expect_status 0
   expect_out_has 'usage: neorom build LIST'
@@ -441,10 +441,10 @@ case_usage_errors() {
     expect_err "neorom: $message"$'\nTry \'neorom --help\'.\n'
     expect_out ''
   done <<'EOF'
-make x.xml|unknown command 'make': build or verify
+make x.xml|unknown command 'make': build, verify or identify
 build|no ROM list given
 build x.xml --tiles t|build needs -o OUT
-build x.xml -o out|build needs at least one source: --tiles, --fix, --program or --region
+build x.xml -o out|build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region
 build x.xml --tiles a --tiles b -o out|option '--tiles' given twice
 build x.xml --region audiocpu -o out|--region takes NAME=FILE, not 'audiocpu'
 build x.xml --colour red|unknown option '--colour'

@@ -1,0 +1,423 @@
+// SPDX-License-Identifier: MIT
+#include "identify.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "checksums.hpp"
+#include "console.hpp"
+#include "neorom_texts.hpp"
+#include "planner.hpp"
+#include "printed.hpp"
+#include "protection.hpp"
+#include "swaps.hpp"
+#include "tile_planes.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Sets made in full after the cheap cuts: a parent, its clones and a few close ones.
+constexpr std::size_t kMostMade = 8;
+// Close sets whose lacks are shown under a partial best, and lacks named for each.
+constexpr std::size_t kCloseShown = 5;
+constexpr std::size_t kLacksShown = 8;
+constexpr std::size_t kListed = 10;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return out;
+}
+
+std::string base_name(const Input& input) {
+  const std::string& name = input.entry.empty() ? input.path : input.entry;
+  const std::size_t slash = name.find_last_of("/\\");
+  return lower(slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
+bool ends_with(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Names only order the trying: the ports name their tile files so.
+bool named_tiles(const Input& input) { return ends_with(base_name(input), "_game_tiles"); }
+bool named_fix(const Input& input) { return ends_with(base_name(input), "_game_sfix"); }
+bool named_program(const Input& input) { return ends_with(base_name(input), "_game_m68k"); }
+bool tile_sized(const Input& input) { return input.size > 0 && input.size % sprites::kTileBytes == 0; }
+bool fix_sized(const Input& input) { return input.size > 0 && input.size % swaps::kFixTileBytes == 0; }
+
+SourceKind kind_of(const std::string& region) {
+  if (region == "sprites") return SourceKind::sprites;
+  if (region == "fixed") return SourceKind::fix;
+  return SourceKind::plain;
+}
+
+// The region of the source that feeds a ROM, without its slot.
+std::string feeding_region(const Game& game, const RomEntry& rom) {
+  return bare_region(source_region(find_protection(game.name), rom.region));
+}
+
+bool counts(const Game& game, const RomEntry& rom) { return !settled_by_list(game, rom, false) && rom.crc; }
+
+// Whether the set's protection changes the bytes of this region's source.
+bool locks(const Protection* p, const std::string& region) {
+  if (p == nullptr) return false;
+  if (region == "sprites") return p->sprites != Protection::Sprites::none;
+  if (region == "maincpu") return p->program != Protection::Program::none;
+  if (region == "audiocpu") return p->m1;
+  if (region == "ymsnd:adpcma") return p->pcm2_halves != 0 || p->pcm2_scramble >= 0;
+  return false;
+}
+
+std::string plan_key(const Plan& plan) {
+  std::string key = std::to_string(plan.transforms);
+  for (const Piece& p : plan.pieces)
+    for (std::uint64_t n : {p.offset, p.length, std::uint64_t{p.stride}, std::uint64_t{p.width}, std::uint64_t{p.filled}}) {
+      key.push_back(',');
+      key.append(std::to_string(n));
+    }
+  return key;
+}
+
+std::uint64_t region_total(const Game& game, const std::string& region) {
+  std::uint64_t total = 0;
+  std::set<std::string> seen;
+  for (const RomEntry& rom : game.roms)
+    if (!rom.board() && rom.placed() && feeding_region(game, rom) == region && seen.insert(rom.name).second)
+      total += rom.size;
+  return total;
+}
+
+// What the cheap cuts showed: for each set, the ROMs proven, the inputs
+// that proved them for each region, and the ROM files as they stand.
+class Evidence {
+ public:
+  // `only` holds, for an input the user gave a region, that region.
+  Evidence(const std::vector<Game>& sets, const std::vector<Input>& inputs, const std::vector<SourceOption>& given,
+           std::vector<std::string> only = {})
+      : sets_(sets), inputs_(inputs), given_(given), only_(std::move(only)), proven_(sets.size()),
+        by_region_(sets.size()), as_is_(sets.size()) {
+    only_.resize(inputs.size());
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      proven_[s].assign(sets[s].roms.size(), false);
+      for (std::size_t r = 0; r < sets[s].roms.size(); ++r) {
+        const RomEntry& rom = sets[s].roms[r];
+        if (rom.board() || !rom.crc) continue;
+        by_crc_.emplace(*rom.crc, std::make_pair(s, r));
+        sizes_.insert(rom.size);
+        limit_ = std::max(limit_, rom.size);
+      }
+      for (const RomEntry& rom : sets[s].roms)
+        if (!rom.board() && rom.placed())
+          limit_ = std::max(limit_, region_total(sets[s], feeding_region(sets[s], rom)));
+    }
+  }
+
+  // Past the largest region, no input is read: it could feed nothing.
+  std::uint64_t limit() const { return limit_; }
+
+  void look_at(std::size_t i) {
+    const Input& input = inputs_[i];
+    if (input.size == 0 || input.size > limit_) return;
+    std::vector<std::uint8_t> bytes = read_input(input, limit_);
+    if (sizes_.count(input.size) > 0 && only_[i].empty()) {
+      const std::uint32_t crc = crc32_of(bytes.data(), bytes.size());
+      const auto [from, to] = by_crc_.equal_range(crc);
+      for (auto it = from; it != to; ++it) {
+        const auto [s, r] = it->second;
+        if (sets_[s].roms[r].size != input.size) continue;
+        proven_[s][r] = true;
+        as_is_[s].try_emplace(sets_[s].roms[r].name, i);
+      }
+    }
+    // Tile files are cut only once converted, for the sets left.
+    if (named_tiles(input) || named_fix(input)) return;
+    cut_plain(i, std::move(bytes));
+  }
+
+  std::size_t cheap_score(std::size_t s) const {
+    return static_cast<std::size_t>(std::count(proven_[s].begin(), proven_[s].end(), true));
+  }
+
+  // The input that proved the most ROMs of the region, if any did; else
+  // the one that did for other sets, or the one named as a program. A ROM
+  // of a port that was patched is still made of it, and judged.
+  std::size_t best_for(std::size_t s, const std::string& region) const {
+    for (const auto* counts : {&by_region_[s], &any_set_}) {
+      const auto it = counts->find(region);
+      if (it == counts->end()) continue;
+      std::size_t best = kNone, most = 0;
+      for (const auto& [input, n] : it->second)
+        if (n > most) best = input, most = n;
+      if (best != kNone) return best;
+    }
+    if (region == "maincpu")
+      for (std::size_t i = 0; i < inputs_.size(); ++i)
+        if (named_program(inputs_[i]) && only_[i].empty()) return i;
+    return kNone;
+  }
+
+  const std::map<std::string, std::size_t>& as_is(std::size_t s) const { return as_is_[s]; }
+
+ private:
+  bool given_region(const std::string& region) const {
+    return std::any_of(given_.begin(), given_.end(),
+                       [&](const SourceOption& g) { return bare_region(g.region) == region; });
+  }
+
+  void cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
+    const Input& input = inputs_[i];
+    std::map<std::pair<const Protection*, std::string>, std::unique_ptr<Source>> locked;
+    const std::unique_ptr<Source> plain = Source::of_view(input.as_source("", SourceKind::plain), std::move(bytes));
+    std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut, by view and plan
+    for (std::size_t s = 0; s < sets_.size(); ++s) {
+      const Game& game = sets_[s];
+      const Protection* protection = find_protection(game.name);
+      for (std::size_t r = 0; r < game.roms.size(); ++r) {
+        const RomEntry& rom = game.roms[r];
+        if (rom.board() || !rom.placed() || !rom.crc) continue;
+        const std::string region = feeding_region(game, rom);
+        if (region == "sprites" || region == "fixed") continue;
+        if (only_[i].empty() ? given_region(region) : region != only_[i]) continue;
+        const Source* view = plain.get();
+        if (locks(protection, region)) {
+          auto& slot = locked[{protection, region}];
+          if (!slot) {
+            const auto whole = *plain->bytes();
+            slot = Source::of_view(input.as_source(region, SourceKind::plain),
+                                   std::vector<std::uint8_t>(whole.begin(), whole.end()));
+            std::vector<std::string> notes;
+            try {
+              lock(*protection, *slot, notes);
+            } catch (const SourceError&) {
+              slot = Source::of_view(input.as_source(region, SourceKind::plain), {});
+            }
+          }
+          view = slot.get();
+        }
+        std::string note;
+        const auto plan = Planner(game, *view).loading_plan(rom, note);
+        if (!plan || plan->has_filled() || !fits(*view, *plan)) continue;
+        const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(view)) + "/" + plan_key(*plan);
+        auto [it, added] = crcs.try_emplace(key, 0);
+        if (added) it->second = crc_of(*view, *plan);
+        if (it->second != *rom.crc) continue;
+        proven_[s][r] = true;
+        ++by_region_[s][region][i];
+        ++any_set_[region][i];
+      }
+    }
+  }
+
+  const std::vector<Game>& sets_;
+  const std::vector<Input>& inputs_;
+  const std::vector<SourceOption>& given_;
+  std::vector<std::string> only_;
+  std::unordered_multimap<std::uint32_t, std::pair<std::size_t, std::size_t>> by_crc_;
+  std::set<std::uint64_t> sizes_;
+  std::uint64_t limit_ = 0;
+  std::vector<std::vector<bool>> proven_;
+  std::vector<std::map<std::string, std::map<std::size_t, std::size_t>>> by_region_;
+  std::map<std::string, std::map<std::size_t, std::size_t>> any_set_;
+  std::vector<std::map<std::string, std::size_t>> as_is_;
+};
+
+// The sources for one set: the given ones first, then the ROM files as
+// they stand, the inputs the cheap cuts proved, and the tile files.
+Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, const std::vector<Input>& inputs,
+                 const std::vector<SourceOption>& given) {
+  Candidate c;
+  c.game = &game;
+  c.sources = given;
+  std::set<std::string> regions;
+  for (const RomEntry& rom : game.roms)
+    if (!rom.board() && rom.placed()) regions.insert(feeding_region(game, rom));
+  auto is_given = [&](const std::string& region) {
+    return std::any_of(given.begin(), given.end(), [&](const SourceOption& g) { return bare_region(g.region) == region; });
+  };
+  auto use = [&](std::size_t i, SourceOption option) {
+    c.sources.push_back(std::move(option));
+    if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end()) c.fed.push_back(i);
+  };
+  for (const auto& [rom, i] : evidence.as_is(s)) {
+    SourceOption option = inputs[i].as_source("", SourceKind::plain);
+    option.rom = rom;
+    use(i, option);
+  }
+  const Protection* protection = find_protection(game.name);
+  for (const std::string& region : regions) {
+    if (is_given(region)) continue;
+    // A region whose every ROM is a file as it stands needs no other source.
+    const bool covered = std::all_of(game.roms.begin(), game.roms.end(), [&](const RomEntry& rom) {
+      return rom.board() || !rom.placed() || feeding_region(game, rom) != region || evidence.as_is(s).count(rom.name);
+    });
+    if (covered) continue;
+    std::size_t pick = kNone;
+    if (region == "sprites" || region == "fixed") {
+      // The fix layer of a set with encrypted sprites is the sprites' end.
+      if (region == "fixed" && protection && protection->sprites != Protection::Sprites::none) continue;
+      const bool sprites = region == "sprites";
+      const std::uint64_t total = region_total(game, region);
+      for (int pass = 0; pass < 2 && pick == kNone; ++pass)
+        for (std::size_t i = 0; i < inputs.size() && pick == kNone; ++i) {
+          const Input& in = inputs[i];
+          const bool sized = sprites ? tile_sized(in) : fix_sized(in);
+          const bool named = sprites ? named_tiles(in) : named_fix(in);
+          if (sized && (pass == 0 ? named : in.size == total) && in.size <= evidence.limit()) pick = i;
+        }
+    } else {
+      pick = evidence.best_for(s, region);
+    }
+    if (pick != kNone) use(pick, inputs[pick].as_source(region, kind_of(region)));
+  }
+  return c;
+}
+
+void make(Candidate& c) {
+  c.made = assemble(*c.game, c.sources, false, load_source,
+                    [](const RomEntry&, const View& view, const Plan& plan) { return digest_of(view, plan); });
+  count_proof(*c.game, c.made.verdicts, c.proven, c.total);
+}
+
+std::string parent_text(const Game& game) {
+  return game.cloneof.empty() ? std::string(txt::kParentSet) : fill(txt::kCloneOf, {game.cloneof});
+}
+
+}  // namespace
+
+void count_proof(const Game& game, const std::vector<Verdict>& verdicts, std::size_t& proven, std::size_t& total) {
+  proven = total = 0;
+  std::set<std::string_view> seen;
+  for (std::size_t i = 0; i < game.roms.size(); ++i) {
+    const RomEntry& rom = game.roms[i];
+    if (!counts(game, rom) || verdicts[i].unprovable || !seen.insert(rom.name).second) continue;
+    ++total;
+    if (verdicts[i].word == Word::ok) ++proven;
+  }
+}
+
+std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
+                                const std::vector<SourceOption>& given) {
+  // The sources the user gave a region narrow the sets too, for that region only.
+  std::vector<Input> all = inputs;
+  std::vector<std::string> only(inputs.size());
+  std::set<std::uint64_t> tile_sizes;
+  for (const Input& in : inputs)
+    if (tile_sized(in)) tile_sizes.insert(in.size);
+  for (const SourceOption& g : given) {
+    if (!g.package.empty()) continue;
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(g.path, ec);
+    if (ec) continue;
+    if (g.kind == SourceKind::sprites) tile_sizes.insert(size);
+    if (g.kind != SourceKind::plain) continue;
+    all.push_back({g.path, g.path, "", size});
+    only.push_back(bare_region(g.region));
+  }
+  Evidence evidence(sets, all, given, only);
+  for (std::size_t i = 0; i < all.size(); ++i) evidence.look_at(i);
+  std::size_t most = 0;
+  for (std::size_t s = 0; s < sets.size(); ++s) most = std::max(most, evidence.cheap_score(s));
+  std::vector<std::size_t> left;
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    const std::size_t score = evidence.cheap_score(s);
+    if (most > 0 ? score + 1 >= most && score > 0 : true) left.push_back(s);
+  }
+  if (most == 0) {
+    // Only tiles to go by: the sets whose sprites are the size of a tile file.
+    std::erase_if(left, [&](std::size_t s) { return tile_sizes.count(region_total(sets[s], "sprites")) == 0; });
+  }
+  std::stable_sort(left.begin(), left.end(),
+                   [&](std::size_t a, std::size_t b) { return evidence.cheap_score(a) > evidence.cheap_score(b); });
+  if (left.size() > kMostMade) left.resize(kMostMade);
+  std::vector<Candidate> ranked;
+  for (std::size_t s : left) {
+    Candidate c = choose(sets[s], s, evidence, inputs, given);
+    make(c);
+    if (c.proven > 0) ranked.push_back(std::move(c));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.whole() != b.whole()) return a.whole();
+    if (a.proven != b.proven) return a.proven > b.proven;
+    return a.total - a.proven < b.total - b.proven;
+  });
+  return ranked;
+}
+
+Candidate roles_for(const Game& game, const std::vector<Input>& inputs, const std::vector<SourceOption>& given) {
+  const std::vector<Game> one{game};
+  Evidence evidence(one, inputs, given);
+  for (std::size_t i = 0; i < inputs.size(); ++i) evidence.look_at(i);
+  Candidate c = choose(one[0], 0, evidence, inputs, given);
+  c.game = &game;
+  return c;
+}
+
+std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs) {
+  std::vector<std::string> lines;
+  const Game& game = *c.game;
+  const Protection* protection = find_protection(game.name);
+  for (const SourceOption& option : c.sources) {
+    if (!option.rom.empty()) {
+      lines.push_back(fill(txt::kFedAsItStands, {option.path, option.rom}));
+      continue;
+    }
+    // How the region's ROMs were cut, where that was not as listed.
+    std::set<std::string> hows;
+    if (protection && locks(protection, bare_region(option.region))) hows.insert(describe_lock(*protection, bare_region(option.region)));
+    for (std::size_t i = 0; i < game.roms.size(); ++i) {
+      const RomEntry& rom = game.roms[i];
+      if (rom.board() || !rom.placed() || !region_matches(source_region(protection, rom.region), option.region)) continue;
+      const Verdict& v = c.made.verdicts.empty() ? Verdict{} : c.made.verdicts[i];
+      if (v.word == Word::ok && !v.reason.empty()) hows.insert(v.reason);
+    }
+    std::string how;
+    for (const std::string& h : hows) how += (how.empty() ? "" : "; ") + h;
+    lines.push_back(how.empty() ? fill(txt::kFed, {option.path, bare_region(option.region)})
+                                : fill(txt::kFedHow, {option.path, bare_region(option.region), how}));
+  }
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end())
+      lines.push_back(fill(txt::kFedNothing, {inputs[i].label, decimal(inputs[i].size)}));
+  return lines;
+}
+
+void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs) {
+  for (std::size_t k = 0; k < ranked.size() && k < kListed; ++k) {
+    const Candidate& c = ranked[k];
+    say(out, txt::kCandidate,
+        {c.game->name, decimal(c.proven), decimal(c.total), parent_text(*c.game), c.game->description});
+    if (k == 0)
+      for (const std::string& line : fed_lines(c, inputs)) say(out, txt::kIndented, {line});
+    if (ranked[0].whole() || k >= kCloseShown) continue;
+    std::string lacks;
+    std::size_t named = 0;
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < c.game->roms.size(); ++i) {
+      const RomEntry& rom = c.game->roms[i];
+      const Verdict& v = c.made.verdicts[i];
+      if (!counts(*c.game, rom) || v.unprovable || v.word == Word::ok || !seen.insert(rom.name).second) continue;
+      if (named++ == kLacksShown) {
+        lacks += ", ...";
+        break;
+      }
+      lacks += (lacks.empty() ? "" : ", ") + rom.name + " (" + word_text(v.word) + ")";
+    }
+    say(out, txt::kLacks, {lacks});
+  }
+  if (ranked.size() > kListed) say(out, txt::kMoreCandidates, {decimal(ranked.size() - kListed)});
+}
+
+bool settled(const std::vector<Candidate>& ranked) {
+  return !ranked.empty() && ranked[0].whole() && (ranked.size() == 1 || !ranked[1].whole());
+}
+
+}  // namespace neo::rom

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+// Sets named by what a port's files prove: a list of a parent whose
+// sprites are encrypted and two plain clones, one differing only in its
+// second program ROM, and the port files of each, given as files, as a
+// folder and as a package.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli.hpp"
+#include "cmc.hpp"
+#include "rom_list.hpp"
+#include "sources.hpp"
+#include "test_support.hpp"
+
+namespace neo::rom {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+Bytes view_of(SourceKind kind, const Bytes& file) {
+  Source source({kind == SourceKind::fix ? "fixed" : "sprites", "file", kind, true}, file);
+  const auto bytes = *source.bytes();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes lane(const Bytes& image, std::size_t parity) {
+  Bytes out;
+  for (std::size_t i = parity; i < image.size(); i += 2) out.push_back(image[i]);
+  return out;
+}
+
+std::string rom(const std::string& name, const Bytes& bytes, const std::string& region, std::size_t offset) {
+  const Digest d = digest_of(bytes.data(), bytes.size());
+  char at[32];
+  std::snprintf(at, sizeof at, "%zx", offset);
+  return "<rom name=\"" + name + "\" size=\"" + std::to_string(bytes.size()) + "\" crc=\"" + crc_text(d.crc) +
+         "\" sha1=\"" + sha1_text(d.sha1) + "\" region=\"cslot1:" + region + "\" offset=\"" + at + "\"/>\n";
+}
+
+// What each set's port holds.
+struct Port {
+  Bytes tiles, sfix, program, m1, v;
+};
+
+class Identify : public ::testing::Test {
+ protected:
+  Identify() : dir_("identify") {
+    const Bytes p1 = test::random_bytes(0x10000, 4), p2 = test::random_bytes(0x10000, 5),
+                p2b = test::random_bytes(0x10000, 6);
+    const Bytes tiles_x = test::random_bytes(0x40000, 1), tiles_y = test::random_bytes(0x40000, 2);
+    const Bytes sfix = test::random_bytes(0x20000, 3), m1 = test::random_bytes(0x10000, 7),
+                v1 = test::random_bytes(0x20000, 8), v2 = test::random_bytes(0x20000, 10);
+    auto join = [](Bytes a, const Bytes& b) {
+      a.insert(a.end(), b.begin(), b.end());
+      return a;
+    };
+    const Bytes v = join(v1, v2);
+    ports_["nitd"] = {tiles_x, sfix, join(p1, p2), m1, v};
+    ports_["nitdp"] = {tiles_y, sfix, join(p1, p2), m1, v};
+    ports_["nitdpa"] = {tiles_y, sfix, join(p1, p2b), m1, v};
+
+    Bytes locked = view_of(SourceKind::sprites, tiles_x);
+    crypto::cmc_encrypt_sprites(crypto::CmcChip::cmc42, 0xff, locked);
+    const Bytes plain = view_of(SourceKind::sprites, tiles_y);
+    const Bytes s1 = view_of(SourceKind::fix, sfix);
+    auto common = [&](const Bytes& second) {
+      return rom("300-p1.p1", p1, "maincpu", 0) + rom("300-p2.p2", second, "maincpu", 0x10000) +
+             rom("300-m1.m1", m1, "audiocpu", 0) + rom("300-v1.v1", v1, "ymsnd:adpcma", 0) +
+             rom("300-v2.v2", v2, "ymsnd:adpcma", 0x20000);
+    };
+    std::string xml = "<?xml version=\"1.0\"?>\n<mame build=\"test\">\n"
+                      "<machine name=\"neogeo\" isbios=\"yes\"><description>Neo-Geo</description>"
+                      "<rom name=\"sp-s2.sp1\" bios=\"euro\" size=\"131072\" crc=\"9036d879\" region=\"mainbios\" offset=\"0\"/>"
+                      "</machine>\n"
+                      "<machine name=\"other\"><description>Not a NEOGEO game</description>" +
+                      rom("p1.bin", p1, "maincpu", 0) + "</machine>\n";
+    xml += "<machine name=\"nitd\" romof=\"neogeo\"><description>Encrypted</description>" + common(p2) +
+           rom("300-c1.c1", lane(locked, 0), "sprites", 0) + rom("300-c2.c2", lane(locked, 1), "sprites", 1) +
+           "</machine>\n";
+    for (const auto& [name, second] : {std::pair{"nitdp", p2}, std::pair{"nitdpa", p2b}})
+      xml += std::string("<machine name=\"") + name +
+             "\" cloneof=\"nitd\" romof=\"nitd\"><description>Plain</description>" + common(second) +
+             rom("300-s1.s1", s1, "fixed", 0) + rom("300-c1p.c1", lane(plain, 0), "sprites", 0) +
+             rom("300-c2p.c2", lane(plain, 1), "sprites", 1) + "</machine>\n";
+    xml += "</mame>\n";
+    list_ = dir_.path("mame.xml");
+    EXPECT_TRUE(test::write_file(list_, Bytes(xml.begin(), xml.end())));
+  }
+
+  // The port's files in a folder of their own, with a file that is none of them.
+  std::string folder(const std::string& set, const Port& p) {
+    const fs::path d = dir_.dir() / (set + "-port");
+    fs::create_directories(d / "data");
+    fs::create_directories(d / "sound");
+    for (const auto& [name, bytes] : files(set, p)) EXPECT_TRUE(test::write_file((d / name).string(), bytes));
+    EXPECT_TRUE(test::write_file((d / "readme.txt").string(), Bytes(100, 'x')));
+    return d.string();
+  }
+
+  // The same as an APK-like package: the files under assets/, among others.
+  std::string package(const std::string& set, const Port& p,
+                      const std::vector<std::pair<std::string, Bytes>>& more = {}) {
+    const std::string path = dir_.path(set + ".apk");
+    int error = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(z, nullptr);
+    std::vector<std::pair<std::string, Bytes>> entries = files(set, p);
+    for (auto& e : entries) e.first = "assets/" + e.first;
+    entries.push_back({"classes.dex", test::random_bytes(5000, 9)});
+    entries.insert(entries.end(), more.begin(), more.end());
+    for (const auto& [name, bytes] : entries) {
+      zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+      EXPECT_GE(zip_file_add(z, name.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
+    }
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+  }
+
+  static std::vector<std::pair<std::string, Bytes>> files(const std::string& set, const Port& p) {
+    return {{"data/" + set + "_game_tiles", p.tiles},
+            {set + "_game_sfix", p.sfix},
+            {set + "_game_m68k", p.program},
+            {"sound/z80.bin", p.m1},
+            {"sound/samples.pcm", p.v}};
+  }
+
+  struct Ran {
+    int status;
+    std::string out, err;
+  };
+  Ran neorom(std::vector<std::string> args) {
+    args.insert(args.begin(), "neorom");
+    test::Argv argv(args);
+    test::ConsoleFiles con;
+    const int status = run(argv.argc(), argv.argv(), con.console());
+    return {status, con.out(), con.err()};
+  }
+
+  test::ScratchFolder dir_;
+  std::string list_;
+  std::map<std::string, Port> ports_;
+};
+
+TEST_F(Identify, NamesEachSetOfTheListByItsPortFilesInEveryForm) {
+  for (const auto& [set, port] : ports_) {
+    const std::string dir = folder(set, port);
+    std::vector<std::string> loose{"identify", list_};
+    for (const auto& [name, bytes] : files(set, port)) loose.push_back((fs::path(dir) / name).string());
+    for (const auto& args : {loose, std::vector<std::string>{"identify", list_, dir},
+                             std::vector<std::string>{"identify", list_, package(set, port)}}) {
+      const Ran r = neorom(args);
+      EXPECT_EQ(r.status, 0) << set << " from " << args[2] << "\n" << r.out << r.err;
+      const std::string total = set == "nitd" ? "7" : "8";
+      EXPECT_EQ(r.out.rfind(set + " (" + total + " of " + total + " ROMs proven, ", 0), 0u) << r.out;
+      EXPECT_NE(r.out.find(set == "nitd" ? "a parent set): Encrypted\n" : "clone of nitd): Plain\n"),
+                std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(set + "_game_m68k fed maincpu\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("z80.bin is 300-m1.m1 as it stands\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("samples.pcm fed ymsnd:adpcma\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(set == "nitd" ? "_game_tiles fed sprites (CMC42 key 0xff)\n" : "_game_tiles fed sprites\n"),
+                std::string::npos) << r.out;
+      // The fix layer of an encrypted set is the sprites' end: the fix file feeds nothing there.
+      EXPECT_NE(r.out.find(set == "nitd" ? "_game_sfix fed nothing (131072 bytes)" : "_game_sfix fed fixed\n"),
+                std::string::npos) << r.out;
+    }
+  }
+}
+
+TEST_F(Identify, BuildsAndVerifiesWithoutGameFromAPackage) {
+  const std::string apk = package("nitd", ports_["nitd"]);
+  const std::string out = dir_.path("nitd.zip");
+  const Ran built = neorom({"build", list_, apk, "-o", out});
+  EXPECT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_EQ(built.out.rfind("identified as nitd: Encrypted\n", 0), 0u) << built.out;
+  EXPECT_NE(built.out.find("nitd: 7 of 7 ROMs ok"), std::string::npos) << built.out;
+  EXPECT_NE(built.out.find("classes.dex fed nothing (5000 bytes)\n"), std::string::npos) << built.out;
+  // The set built is the set the list describes, whichever command asks.
+  const Ran checked = neorom({"verify", list_, out});
+  EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out.rfind("identified as nitd: Encrypted\n", 0), 0u) << checked.out;
+  // Options still name the roles, and win over the guess.
+  const std::string dir = folder("nitdp", ports_["nitdp"]);
+  const Ran given = neorom({"build", "--game", "nitdp", list_, dir, "--program",
+                            (fs::path(folder("nitdpa", ports_["nitdpa"])) / "nitdpa_game_m68k").string(), "-o",
+                            dir_.path("nitdp")});
+  EXPECT_EQ(given.status, 1) << given.out << given.err;
+  EXPECT_NE(given.out.find("300-p2.p2 "), std::string::npos);
+  EXPECT_NE(given.out.find("nitdp: 7 of 8 ROMs ok, 1 bad"), std::string::npos) << given.out;
+}
+
+TEST_F(Identify, APatchedProgramNamesTheClosestSetsAndBuildsNothing) {
+  Port patched = ports_["nitdpa"];
+  patched.program[0x100] ^= 0x40;
+  const std::string dir = folder("patched", patched);
+  const Ran r = neorom({"identify", list_, dir});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("nitdpa (7 of 8 ROMs proven, clone of nitd): Plain\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("  lacks 300-p1.p1 (bad)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nitdp (6 of 8 ROMs proven, clone of nitd): Plain\n  lacks 300-p1.p1 (bad), 300-p2.p2 (bad)\n"),
+            std::string::npos)
+      << r.out;
+  const std::string out = dir_.path("out");
+  const Ran built = neorom({"build", list_, dir, "-o", out});
+  EXPECT_EQ(built.status, 2);
+  EXPECT_EQ(built.err.rfind("neorom: no one set of " + list_ + " is wholly proven by these sources; name it with --game\n", 0), 0u)
+      << built.err;
+  EXPECT_NE(built.out.find("nitdpa (7 of 8 ROMs proven"), std::string::npos) << built.out;
+  EXPECT_FALSE(fs::exists(out));
+  // Named by the user, the closest set is built as well as the files allow.
+  const Ran named = neorom({"build", "--game", "nitdpa", list_, dir, "-o", out});
+  EXPECT_EQ(named.status, 1) << named.out << named.err;
+  EXPECT_NE(named.out.find("nitdpa: 7 of 8 ROMs ok, 1 bad"), std::string::npos) << named.out;
+}
+
+TEST_F(Identify, HostilePackagesEndInClearWords) {
+  const Port& port = ports_["nitdp"];
+  // Entries that would leave the output, and one that inflates far past
+  // anything the list could use, are read as nothing.
+  const std::string apk = package("nitdp", port,
+                                  {{"../../escape_game_tiles", port.tiles},
+                                   {"bomb.bin", Bytes(std::size_t{64} << 20, 0)},
+                                   {"short_game_tiles", Bytes(1000, 1)}});
+  const std::string out = dir_.path("set");
+  const Ran r = neorom({"build", list_, apk, "-o", out});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find(":bomb.bin fed nothing (67108864 bytes)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(":short_game_tiles fed nothing (1000 bytes)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(":../../escape_game_tiles fed nothing"), std::string::npos) << r.out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.dir()))
+    EXPECT_EQ(entry.path().filename().string().find("escape"), std::string::npos) << entry.path();
+
+  const std::string many = dir_.path("many.zip");
+  int error = 0;
+  zip_t* z = zip_open(many.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(z, nullptr);
+  for (std::size_t i = 0; i <= 10000; ++i)
+    zip_file_add(z, std::to_string(i).c_str(), zip_source_buffer(z, "", 0, 0), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  const Ran crowded = neorom({"identify", list_, many});
+  EXPECT_EQ(crowded.status, 2);
+  EXPECT_EQ(crowded.err, "neorom: " + many + " holds more than 10000 files: no port does\n");
+
+  const std::string broken = dir_.path("broken.apk");
+  Bytes bytes = test::read_file(apk);
+  bytes.resize(bytes.size() / 2);
+  ASSERT_TRUE(test::write_file(broken, bytes));
+  const Ran cut = neorom({"identify", list_, broken});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.err.rfind("neorom: cannot read " + broken + " as a zip package: ", 0), 0u) << cut.err;
+}
+
+TEST_F(Identify, ListsWithoutANeogeoSetOrProofSayWhy) {
+  const std::string other = dir_.path("other.xml");
+  const std::string xml = "<mame><machine name=\"a\"><rom name=\"a\" size=\"1\" crc=\"00000000\"/></machine></mame>";
+  ASSERT_TRUE(test::write_file(other, Bytes(xml.begin(), xml.end())));
+  const std::string file = dir_.path("random.bin");
+  ASSERT_TRUE(test::write_file(file, test::random_bytes(4096, 11)));
+  const Ran none = neorom({"identify", other, file});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "neorom: " + other + " holds no NEOGEO set\n");
+  const Ran unproven = neorom({"identify", list_, file});
+  EXPECT_EQ(unproven.status, 1);
+  EXPECT_EQ(unproven.out, "no set of " + list_ + " is proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
+}
+
+}  // namespace
+}  // namespace neo::rom

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "inputs.hpp"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "console.hpp"
+#include "neorom_texts.hpp"
+#include "printed.hpp"
+#include "zip_archive.hpp"
+
+namespace neo::rom {
+
+namespace fs = std::filesystem;
+namespace txt = neorom_text;
+
+namespace {
+
+// A zip by its first bytes, whatever its name: an APK, an OBB, a .zip.
+bool is_zip(const fs::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.string().c_str(), "rb"), std::fclose);
+  unsigned char head[4] = {};
+  if (!file || std::fread(head, 1, 4, file.get()) != 4) return false;
+  return head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+}
+
+using Zip = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+
+Zip open_package(const std::string& path) {
+  std::string why;
+  zip_t* archive = open_zip(path, ZIP_RDONLY, why);
+  if (archive == nullptr) throw SourceError(fill(txt::kPackageUnreadable, {path, why}));
+  return Zip(archive, zip_discard);
+}
+
+class Gatherer {
+ public:
+  void add(const std::string& given) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(given, ec);
+    if (ec || !fs::exists(status)) throw SourceError(fill(txt::kSourceUnreadable, {given, std::strerror(ENOENT)}));
+    if (fs::is_directory(status)) return add_folder(given);
+    add_file(given, true);
+  }
+
+  std::vector<Input> inputs;
+
+ private:
+  void count(const std::string& where) {
+    if (inputs.size() >= kMostInputs) throw SourceError(fill(txt::kTooManyInputs, {where, decimal(kMostInputs)}));
+  }
+
+  void add_file(const std::string& path, bool named) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+      // A file named on the command line must be readable; one met in a folder may be skipped.
+      if (named) check_readable(path);
+      return;
+    }
+    if (is_zip(path)) return add_package(path);
+    count(path);
+    inputs.push_back({printable(path), path, "", size});
+  }
+
+  void add_folder(const std::string& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    if (ec) throw SourceError(fill(txt::kSourceUnreadable, {folder, ec.message()}));
+    std::size_t seen = 0;
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (ec) throw SourceError(fill(txt::kSourceUnreadable, {folder, ec.message()}));
+      // Folders count too: a tree of empty folders is no port either.
+      if (++seen > kMostInputs) throw SourceError(fill(txt::kTooManyInputs, {folder, decimal(kMostInputs)}));
+      if (it->is_regular_file(ec)) add_file(it->path().string(), false);
+    }
+  }
+
+  void add_package(const std::string& path) {
+    const Zip archive = open_package(path);
+    const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
+    if (n < 0 || static_cast<std::uint64_t>(n) > kMostInputs)
+      throw SourceError(fill(txt::kTooManyInputs, {path, decimal(kMostInputs)}));
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+      if ((st.valid & ZIP_STAT_NAME) == 0 || (st.valid & ZIP_STAT_SIZE) == 0) continue;
+      const std::string name = st.name;
+      if (name.empty() || name.back() == '/') continue;
+      count(path);
+      inputs.push_back({printable(path) + ":" + printable(name), path, name, st.size});
+    }
+  }
+};
+
+}  // namespace
+
+SourceOption Input::as_source(const std::string& region, SourceKind kind) const {
+  SourceOption option{region, entry.empty() ? path : label, kind};
+  if (!entry.empty()) {
+    option.package = path;
+    option.entry = entry;
+  }
+  return option;
+}
+
+std::vector<Input> gather_inputs(const std::vector<std::string>& paths) {
+  Gatherer g;
+  for (const std::string& path : paths) g.add(path);
+  return std::move(g.inputs);
+}
+
+std::vector<std::uint8_t> read_input(const Input& input, std::uint64_t limit) {
+  if (input.size > limit) throw SourceError(fill(txt::kInputTooLarge, {input.label, decimal(input.size)}));
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(input.size));
+  if (input.entry.empty()) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(input.path.c_str(), "rb"), std::fclose);
+    if (!file) throw SourceError(fill(txt::kSourceUnreadable, {input.label, std::strerror(errno)}));
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    // A file that grew or shrank since it was measured is not read half.
+    if (got != bytes.size() || std::fgetc(file.get()) != EOF)
+      throw SourceError(fill(txt::kSourceUnreadable, {input.label, "its size changed while it was read"}));
+    return bytes;
+  }
+  const Zip archive = open_package(input.path);
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), input.entry.c_str(), 0),
+                                                         zip_fclose);
+  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {input.label, zip_strerror(archive.get())}));
+  std::size_t at = 0;
+  // libzip stops at the size the package declares and checks the CRC32
+  // there, so nothing is inflated past it.
+  for (;;) {
+    std::uint8_t spare = 0;
+    std::uint8_t* into = at < bytes.size() ? bytes.data() + at : &spare;
+    const std::size_t want = at < bytes.size() ? std::min<std::size_t>(bytes.size() - at, std::size_t{1} << 20) : 1;
+    const zip_int64_t got = zip_fread(file.get(), into, want);
+    if (got < 0) throw SourceError(fill(txt::kSourceUnreadable, {input.label, zip_file_strerror(file.get())}));
+    if (got == 0) break;
+    if (at >= bytes.size())
+      throw SourceError(fill(txt::kSourceUnreadable, {input.label, "it holds more than its declared size"}));
+    at += static_cast<std::size_t>(got);
+  }
+  if (at != bytes.size())
+    throw SourceError(fill(txt::kSourceUnreadable, {input.label, "it holds less than its declared size"}));
+  return bytes;
+}
+
+std::string printable(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+std::unique_ptr<Source> load_source(const SourceOption& option) {
+  if (option.package.empty()) return std::make_unique<Source>(option);
+  const auto size = [&]() -> std::uint64_t {
+    const Zip archive = open_package(option.package);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive.get(), option.entry.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+      throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
+    return st.size;
+  }();
+  const Input input{option.path, option.package, option.entry, size};
+  const std::vector<std::uint8_t> bytes = read_input(input, SIZE_MAX / 2);
+  return std::make_unique<Source>(option, bytes);
+}
+
+}  // namespace neo::rom
