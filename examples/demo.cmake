@@ -44,16 +44,26 @@ if(TILEVIEW)
 endif()
 
 # The same set in one command: the emulator's list (here written from the
-# ROMs the tools made), the port files, and neorom proving every ROM.
+# ROMs the tools made, with a second release whose P2 differs), the port's
+# files as its package holds them, and neorom naming the set by what the
+# files prove, then proving every ROM.
 if(NEOROM)
   step(COMMAND ${MAKE_LIST} sample sample.xml
        sample-p1.bin=sample-p1.bin@cslot1:maincpu:0
        sample-p2.bin=sample-p2.bin@cslot1:maincpu:100000
        sample-s1.bin=sample-s1.bin@cslot1:fixed:0
        sample-c1.bin=sample-c1.bin@cslot1:sprites:0
+       sample-c2.bin=sample-c2.bin@cslot1:sprites:1
+       + samplea
+       sample-p1.bin=sample-p1.bin@cslot1:maincpu:0
+       sample-p2a.bin=sample_game_tiles.swp@cslot1:maincpu:100000
+       sample-s1.bin=sample-s1.bin@cslot1:fixed:0
+       sample-c1.bin=sample-c1.bin@cslot1:sprites:0
        sample-c2.bin=sample-c2.bin@cslot1:sprites:1)
-  step(COMMAND ${NEOROM} build sample.xml --tiles sample_game_tiles --fix sample_game_sfix
-               --program sample_game_m68k -o sample.zip)
+  step(COMMAND ${CMAKE_COMMAND} -E tar cf sample-port.zip --format=zip
+       sample_game_tiles sample_game_sfix sample_game_m68k)
+  step(COMMAND ${NEOROM} identify sample.xml sample-port.zip)
+  step(COMMAND ${NEOROM} build sample.xml sample-port.zip -o sample.zip)
   step(COMMAND ${NEOROM} verify sample.xml sample.zip)
   message(STATUS "demo: the set built and checked by neorom in ${OUT}/sample.zip")
 endif()

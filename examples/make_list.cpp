@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Writes a ROM list in the form of MAME's -listxml output for ROM files
 // already made, as the emulator would list a game whose ROMs they are:
-//   make_list GAME LIST.xml NAME=FILE@REGION:OFFSET...
+//   make_list GAME LIST.xml NAME=FILE@REGION:OFFSET... [+ CLONE NAME=FILE@REGION:OFFSET...]...
+// Each game after a "+" is listed as a clone of the first.
 // The demo lists the ROMs that the four tools cut by hand, then lets
 // neorom build and check the same set from the port files alone.
 #include <cstdio>
@@ -30,7 +31,7 @@ bool digest_file(const std::string& path, neo::rom::Digest& digest) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: make_list GAME LIST.xml NAME=FILE@REGION:OFFSET...\n");
+    std::fprintf(stderr, "usage: make_list GAME LIST.xml NAME=FILE@REGION:OFFSET... [+ CLONE NAME=FILE@REGION:OFFSET...]...\n");
     return 1;
   }
   const std::string game = argv[1];
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
       "sha1=\"4f5ed7105b7128794654ce82b51723e16e389543\" region=\"mainbios\" offset=\"0\"/>\n";
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "+" && i + 1 < argc) {
+      xml += "\t</machine>\n\t<machine name=\"" + std::string(argv[++i]) + "\" cloneof=\"" + game + "\" romof=\"" + game +
+             "\">\n\t\t<description>Sample, another release</description>\n";
+      continue;
+    }
     const auto eq = arg.find('='), at = arg.find('@'), colon = arg.rfind(':');
     if (eq == std::string::npos || at == std::string::npos || colon == std::string::npos || at < eq ||
         colon < at) {

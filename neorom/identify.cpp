@@ -77,6 +77,14 @@ bool locks(const Protection* p, const std::string& region) {
   return false;
 }
 
+// Sets whose keys are alike lock a region alike; "" for a region left as it is.
+std::string lock_key(const Protection* p, const std::string& region) {
+  if (!locks(p, region)) return "";
+  if (region == "maincpu") return region + std::to_string(static_cast<int>(p->program)) + "/" + std::to_string(p->program_variant);
+  if (region == "ymsnd:adpcma") return region + std::to_string(p->pcm2_halves) + "/" + std::to_string(p->pcm2_scramble);
+  return region;
+}
+
 std::string plan_key(const Plan& plan) {
   std::string key = std::to_string(plan.transforms);
   for (const Piece& p : plan.pieces)
@@ -127,8 +135,12 @@ class Evidence {
   void look_at(std::size_t i) {
     const Input& input = inputs_[i];
     if (input.size == 0 || input.size > limit_) return;
+    const bool as_rom = sizes_.count(input.size) > 0 && only_[i].empty();
+    // Tile files are cut only once converted, for the sets left.
+    const bool cut = !named_tiles(input) && !named_fix(input);
+    if (!as_rom && !cut) return;
     std::vector<std::uint8_t> bytes = read_input(input, limit_);
-    if (sizes_.count(input.size) > 0 && only_[i].empty()) {
+    if (as_rom) {
       const std::uint32_t crc = crc32_of(bytes.data(), bytes.size());
       const auto [from, to] = by_crc_.equal_range(crc);
       for (auto it = from; it != to; ++it) {
@@ -138,9 +150,7 @@ class Evidence {
         as_is_[s].try_emplace(sets_[s].roms[r].name, i);
       }
     }
-    // Tile files are cut only once converted, for the sets left.
-    if (named_tiles(input) || named_fix(input)) return;
-    cut_plain(i, std::move(bytes));
+    if (cut) cut_plain(i, std::move(bytes));
   }
 
   std::size_t cheap_score(std::size_t s) const {
@@ -173,46 +183,55 @@ class Evidence {
                        [&](const SourceOption& g) { return bare_region(g.region) == region; });
   }
 
+  // The ROMs of every set that the input can feed, cut as each set loads
+  // them. The sets that lock a region alike share one locked copy, made
+  // and dropped in turn, so at most one copy is held.
   void cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
     const Input& input = inputs_[i];
-    std::map<std::pair<const Protection*, std::string>, std::unique_ptr<Source>> locked;
-    const std::unique_ptr<Source> plain = Source::of_view(input.as_source("", SourceKind::plain), std::move(bytes));
-    std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut, by view and plan
+    std::map<std::string, std::vector<std::pair<std::size_t, std::string>>> by_lock;
     for (std::size_t s = 0; s < sets_.size(); ++s) {
-      const Game& game = sets_[s];
-      const Protection* protection = find_protection(game.name);
-      for (std::size_t r = 0; r < game.roms.size(); ++r) {
-        const RomEntry& rom = game.roms[r];
-        if (rom.board() || !rom.placed() || !rom.crc) continue;
-        const std::string region = feeding_region(game, rom);
+      const Protection* protection = find_protection(sets_[s].name);
+      std::set<std::string> regions;
+      for (const RomEntry& rom : sets_[s].roms)
+        if (!rom.board() && rom.placed() && rom.crc) regions.insert(feeding_region(sets_[s], rom));
+      for (const std::string& region : regions) {
         if (region == "sprites" || region == "fixed") continue;
         if (only_[i].empty() ? given_region(region) : region != only_[i]) continue;
-        const Source* view = plain.get();
-        if (locks(protection, region)) {
-          auto& slot = locked[{protection, region}];
-          if (!slot) {
-            const auto whole = *plain->bytes();
-            slot = Source::of_view(input.as_source(region, SourceKind::plain),
-                                   std::vector<std::uint8_t>(whole.begin(), whole.end()));
-            std::vector<std::string> notes;
-            try {
-              lock(*protection, *slot, notes);
-            } catch (const SourceError&) {
-              slot = Source::of_view(input.as_source(region, SourceKind::plain), {});
-            }
-          }
-          view = slot.get();
+        by_lock[lock_key(protection, region)].emplace_back(s, region);
+      }
+    }
+    const std::unique_ptr<Source> plain = Source::of_view(input.as_source("", SourceKind::plain), std::move(bytes));
+    for (const auto& [key, members] : by_lock) {
+      std::unique_ptr<Source> locked;
+      if (!key.empty()) {
+        const auto whole = *plain->bytes();
+        const std::string& region = members[0].second;
+        locked = Source::of_view(input.as_source(region, SourceKind::plain),
+                                 std::vector<std::uint8_t>(whole.begin(), whole.end()));
+        std::vector<std::string> notes;
+        try {
+          lock(*find_protection(sets_[members[0].first].name), *locked, notes);
+        } catch (const SourceError&) {
+          continue;  // not a size the scheme takes: it feeds none of them
         }
-        std::string note;
-        const auto plan = Planner(game, *view).loading_plan(rom, note);
-        if (!plan || plan->has_filled() || !fits(*view, *plan)) continue;
-        const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(view)) + "/" + plan_key(*plan);
-        auto [it, added] = crcs.try_emplace(key, 0);
-        if (added) it->second = crc_of(*view, *plan);
-        if (it->second != *rom.crc) continue;
-        proven_[s][r] = true;
-        ++by_region_[s][region][i];
-        ++any_set_[region][i];
+      }
+      const Source& view = locked ? *locked : *plain;
+      std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut of this view
+      for (const auto& [s, region] : members) {
+        const Game& game = sets_[s];
+        for (std::size_t r = 0; r < game.roms.size(); ++r) {
+          const RomEntry& rom = game.roms[r];
+          if (rom.board() || !rom.placed() || !rom.crc || feeding_region(game, rom) != region) continue;
+          std::string note;
+          const auto plan = Planner(game, view).loading_plan(rom, note);
+          if (!plan || plan->has_filled() || !fits(view, *plan)) continue;
+          auto [it, added] = crcs.try_emplace(plan_key(*plan), 0);
+          if (added) it->second = crc_of(view, *plan);
+          if (it->second != *rom.crc) continue;
+          proven_[s][r] = true;
+          ++by_region_[s][region][i];
+          ++any_set_[region][i];
+        }
       }
     }
   }

@@ -116,17 +116,29 @@ Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) :
   if (option.kind == SourceKind::sprites) {
     size_ = file.size() / swaps::kGroupBytes * swaps::kGroupBytes;
     const auto image = static_cast<std::size_t>(size_);
-    even_ = buffer((image + 1) / 2);
-    odd_ = buffer(image / 2);
-    std::vector<std::uint8_t> swapped(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(image));
-    swaps::reverse_nibbles(swapped.data(), swapped.data(), image / swaps::kGroupBytes);
-    sprites::to_planar_split(swapped.data(), image, even_->data(), odd_->data());
     if (option.whole_image) {
       raw_ = buffer(image);
       view_ = raw_->data();
-      for (std::size_t i = 0; i < image; ++i) view_[i] = (i % 2 == 0 ? even_ : odd_)->data()[i / 2];
-      even_.reset();
-      odd_.reset();
+    } else {
+      even_ = buffer((image + 1) / 2);
+      odd_ = buffer(image / 2);
+    }
+    // A step at a time, as from a file: no second copy of the whole image.
+    std::vector<std::uint8_t> piece, halves;
+    for (std::size_t at = 0; at < image; at += kStep) {
+      const std::size_t n = std::min(kStep, image - at);
+      piece.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + n));
+      swaps::reverse_nibbles(piece.data(), piece.data(), n / swaps::kGroupBytes);
+      if (!option.whole_image) {
+        sprites::to_planar_split(piece.data(), n, even_->data() + at / 2, odd_->data() + at / 2);
+        continue;
+      }
+      halves.resize(n);
+      sprites::to_planar_split(piece.data(), n, halves.data(), halves.data() + n / 2);
+      for (std::size_t i = 0; i < n / 2; ++i) {
+        view_[at + 2 * i] = halves[i];
+        view_[at + 2 * i + 1] = halves[n / 2 + i];
+      }
     }
     return;
   }

@@ -423,6 +423,69 @@ case_build_failed_rename_leaves_the_folder_as_it_was() {
   [ "$(cat set/notes.txt)" = mine ] || fail "notes.txt changed"
 }
 
+# rival_list FILE: the sample and a second release of it whose P2 differs
+# (samp-p2.sp2, bytes the program does not hold).
+rival_list() {
+  local name region offset
+  listxml "$1.parent"
+  {
+    sed '/<\/mame>/d' "$1.parent"
+    printf '\t<machine name="samplep" sourcefile="neogeo/neogeo.cpp" cloneof="sample" romof="sample">\n\t\t<description>Sample (other release)</description>\n'
+    while read -r name region offset; do
+      [ "$name" = sam-p2.sp2 ] && name=samp-p2.sp2
+      printf '\t\t<rom %s region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "$name")" "$region" "$offset"
+    done <<<"$SAMPLE_ROMS"
+    printf '\t</machine>\n</mame>\n'
+  } >"$1"
+  rm "$1.parent"
+}
+
+# No --game and no roles: the files, a folder of them or a package of them
+# name the set by what they prove, and the set is built and checked.
+case_sets_by_content_from_files_folder_and_package() {
+  sample_game
+  tool vendrel sample_game_tiles ref/samp-p2.sp2 0 4000
+  expect_status 0
+  rival_list mame.xml
+  mkdir -p port/assets
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/assets/
+  printf 'not a game file' >port/notes.txt
+  (cd port && cmake -E tar cf ../port.apk --format=zip assets notes.txt) || fail "cannot pack port.apk"
+  local port
+  for port in "sample_game_tiles sample_game_sfix sample_game_m68k" port port.apk; do
+    # shellcheck disable=SC2086  # the files split into words
+    tool neorom identify mame.xml $port
+    expect_status 0
+    expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample & Friends'
+    expect_out_has 'samplep (7 of 8 ROMs proven, clone of sample): Sample (other release)'
+    expect_out_has 'sample_game_tiles fed sprites'
+    expect_out_has 'sample_game_m68k fed maincpu'
+    expect_out_has 'sample_game_m68k fed audiocpu'
+  done
+  expect_out_has 'port.apk:notes.txt fed nothing (15 bytes)'
+  tool neorom build mame.xml port.apk -o set.zip
+  expect_status 0
+  expect_out_has 'identified as sample: Sample & Friends'
+  expect_out_has 'sample: 8 of 9 ROMs ok, 1 nodump'
+  local name
+  for name in $SAMPLE_NAMES; do
+    unzip -p set.zip "$name" >entry
+    expect_same entry "ref/$name"
+  done
+  tool neorom verify mame.xml set.zip
+  expect_status 0
+  expect_out_has 'identified as sample: Sample & Friends'
+  # A patched program proves neither release whole: nothing is built.
+  cp -r port patched
+  printf 'X' | dd of=patched/assets/sample_game_m68k bs=1 seek=$((0x100010)) conv=notrunc status=none
+  tool neorom build mame.xml patched -o patched.zip
+  expect_status 2
+  expect_err "neorom: no one set of mame.xml is wholly proven by these sources; name it with --game"$'\n'
+  expect_out_has 'sample (7 of 8 ROMs proven, a parent set)'
+  expect_out_has '  lacks sam-p2.sp2 (bad)'
+  expect_absent patched.zip
+}
+
 case_usage_errors() {
   tool neorom
   expect_status 2
