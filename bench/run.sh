@@ -254,4 +254,69 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
   printf '%-9s %8s ms  list of %d MB, 60000 machines  peak %6d KiB (limit %d KiB)\n' \
     "list" "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" $(($(wc -c <big.xml) / 1000000)) \
     "$(tail -1 mem.out)" $((64 << 10))
+
+  # identify over MAME's whole list, where MAME is installed: a plain set
+  # (kof97) and one with CMC42 sprites (mslug3h), each from random port files
+  # of its sizes, the list's checksums of its ROMs (and of every entry of the
+  # same bytes elsewhere) those of the ROMs a first build made. Timed against
+  # neorom reading the same list to its end, in alternating runs.
+  mame=$(command -v mame || { [ -x /usr/games/mame ] && echo /usr/games/mame; } || true)
+  if [ -n "$mame" ]; then
+    "$mame" -noreadconfig -listxml >mame.xml 2>/dev/null
+    crc_of() {
+      local b
+      b=$(gzip -c <"$1" | tail -c8 | head -c4 | od -An -tx1 | tr -d ' \n')
+      printf '%s' "${b:6:2}${b:4:2}${b:2:2}${b:0:2}"
+    }
+    # identify_bench SET LIMIT TILES SFIX PROGRAM SOUND SAMPLES (sizes in bytes)
+    identify_bench() {
+      local set=$1 limit=$2 name crc sha line
+      rm -rf port seed
+      mkdir -p port empty
+      head -c "$3" /dev/urandom >"port/${set}_game_tiles"
+      head -c "$4" /dev/urandom >"port/${set}_game_sfix"
+      head -c "$5" /dev/urandom >"port/${set}_game_m68k"
+      head -c "$6" /dev/urandom >"port/${set}_z80"
+      head -c "$7" /dev/urandom >"port/${set}_samples"
+      "$bin/neorom" build --game "$set" mame.xml --tiles "port/${set}_game_tiles" --fix "port/${set}_game_sfix" \
+        --program "port/${set}_game_m68k" --region "audiocpu=port/${set}_z80" \
+        --region "ymsnd:adpcma=port/${set}_samples" -o seed >/dev/null || true
+      awk -v s="$set" '/<machine /{ p = index($0, "name=\"" s "\"") > 0 } p && /<rom / && !/bios=/' mame.xml |
+        while read -r line; do
+          name=$(sed -n 's/.* name="\([^"]*\)".*/\1/p' <<<"$line")
+          crc=$(sed -n 's/.* crc="\([^"]*\)".*/\1/p' <<<"$line")
+          sha=$(sed -n 's/.* sha1="\([^"]*\)".*/\1/p' <<<"$line")
+          [ -f "seed/$name" ] || continue
+          printf 's/crc="%s" sha1="%s"/crc="%s" sha1="%s"/g\n' "$crc" "$sha" "$(crc_of "seed/$name")" \
+            "$(sha1sum <"seed/$name" | cut -c1-40)"
+        done | sort -u >relist.sed
+      sed -f relist.sed mame.xml >ident.xml
+      : >read.times
+      : >ident.times
+      : >ident.mem
+      for ((i = 0; i < runs; i++)); do
+        t0=$(now_ns)
+        "$bin/neorom" verify --game no-such-set ident.xml empty >/dev/null 2>&1 || true
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>read.times
+        t0=$(now_ns)
+        /usr/bin/time -f %M -o mem.out "$bin/neorom" identify ident.xml port >ident.out || { cat ident.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>ident.times
+        cat mem.out >>ident.mem
+      done
+      grep -q "^$set (\([0-9]*\) of \1 ROMs proven" ident.out || { cat ident.out; exit 1; }
+      local read_ms ident_ms files_kib
+      read_ms=$(median <read.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      ident_ms=$(median <ident.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      files_kib=$(du -sk port | cut -f1)
+      printf '%-9s %8s ms  list read %6s ms  ratio %5s (limit %s)  peak %6d KiB, %d KiB beyond the port files (limit %d KiB)\n' \
+        "id $set" "$ident_ms" "$read_ms" "$(awk -v a="$ident_ms" -v b="$read_ms" 'BEGIN { printf "%.2f", a / b }')" \
+        "$limit" "$(sort -n ident.mem | tail -1)" $(($(sort -n ident.mem | tail -1) - files_kib)) $((64 << 10))
+      rm -rf port seed ident.xml relist.sed
+    }
+    identify_bench kof97 2 $((48 << 20)) $((128 << 10)) $((5 << 20)) $((128 << 10)) $((12 << 20))
+    identify_bench mslug3h 4 $((64 << 20)) $((512 << 10)) $((5 << 20)) $((512 << 10)) $((16 << 20))
+    rm -f mame.xml
+  fi
 fi
