@@ -31,6 +31,38 @@ bool overlap(const RomEntry& a, const RomEntry& b) {
 
 }  // namespace
 
+// Past this a region is no NEOGEO cartridge's.
+constexpr std::uint64_t kLargestRegion = std::uint64_t{1} << 27;
+
+std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch) {
+  const Protection* protection = find_protection(game.name);
+  const std::string region = bare_region(option.region);
+  const auto empty = Source::of_view(option, {});
+  Planner planner(game, *empty);
+  std::vector<std::uint8_t> view, bytes;
+  bool found = false;
+  for (const RomEntry& r : game.roms) {
+    if (r.board() || !r.placed() || bare_region(source_region(protection, r.region)) != region) continue;
+    std::string note;
+    const auto plan = planner.loading_plan(r, note);
+    if (!plan || !fetch(r, bytes) || bytes.size() != r.size) continue;
+    std::uint64_t at = 0;
+    for (const Piece& p : plan->pieces) {
+      if (!p.filled) {
+        if (p.end() > kLargestRegion) return nullptr;
+        if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
+        for (std::uint64_t k = 0; k < p.length; ++k)
+          view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] =
+              bytes[static_cast<std::size_t>(at + k)];
+      }
+      at += p.length;
+    }
+    found = true;
+  }
+  if (!found) return nullptr;
+  return Source::of_view(option, std::move(view));
+}
+
 // Devices that change nothing at load: their protection works while the game runs.
 constexpr std::string_view kRunTimeOnly[] = {"ng_fatfury_prot", "ng_mslugx_prot"};
 
@@ -98,7 +130,28 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
     const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
                                 bare_region(option.region) == "sprites";
     option.whole_image = locked_sprites;
-    const std::unique_ptr<Source> source = load(option);
+    std::unique_ptr<Source> source;
+    if (option.parts.empty()) {
+      source = load(option);
+    } else {
+      // The region laid out from files of its ROMs, such as a decrypted set's.
+      source = lay_out(game, option, [&](const RomEntry& rom, std::vector<std::uint8_t>& bytes) {
+        const auto part = std::find_if(option.parts.begin(), option.parts.end(),
+                                       [&](const SourceOption& p) { return p.rom == rom.name; });
+        if (part == option.parts.end()) return false;
+        const std::unique_ptr<Source> file = load(*part);
+        bytes.assign(file->size(), 0);
+        produce(*file, Plan{{Piece{0, file->size()}}}, [&, at = std::size_t{0}](const std::uint8_t* d, std::size_t n) mutable {
+          std::copy(d, d + n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+          at += n;
+        });
+        return true;
+      });
+      if (!source) {
+        for (std::size_t i : placed[s]) verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {game.roms[i].region})};
+        continue;
+      }
+    }
     if (protection) {
       try {
         if (locked_sprites) fix_expected = fix_of_sprites(*protection, *source);

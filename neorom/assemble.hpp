@@ -24,6 +24,15 @@ struct Assembled {
   std::vector<std::string> notes; // what the report says of the set as a whole
 };
 
+// Fetches the bytes of a file that holds the ROM, as read; false when there is none.
+using RomFetcher = std::function<bool(const RomEntry&, std::vector<std::uint8_t>&)>;
+
+// The region `option` names, as MAME holds it, laid out from files that
+// hold its ROMs: each placed as MAME loads it. For a set MAME decrypts,
+// files of decrypted ROMs so make what a port holds, to be locked again.
+// Null when no file is found or one does not fit. Throws SourceError.
+std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch);
+
 // With `split`, the ROMs a clone shares with its parent are left to the
 // parent's set. A set that MAME decrypts at load has each source locked
 // first (protection.hpp).

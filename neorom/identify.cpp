@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "identify.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -30,6 +32,7 @@ constexpr std::size_t kMostMade = 8;
 constexpr std::size_t kCloseShown = 5;
 constexpr std::size_t kLacksShown = 8;
 constexpr std::size_t kListed = 10;
+constexpr std::size_t kBlock = std::size_t{1} << 16;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -48,9 +51,9 @@ bool ends_with(const std::string& text, std::string_view tail) {
 }
 
 // Names only order the trying: the ports name their tile files so.
-bool named_tiles(const Input& input) { return ends_with(base_name(input), "_game_tiles"); }
-bool named_fix(const Input& input) { return ends_with(base_name(input), "_game_sfix"); }
-bool named_program(const Input& input) { return ends_with(base_name(input), "_game_m68k"); }
+bool named_tiles(const Input& input) { return ends_with(base_name(input), "game_tiles"); }
+bool named_fix(const Input& input) { return ends_with(base_name(input), "game_sfix"); }
+bool named_program(const Input& input) { return ends_with(base_name(input), "game_m68k"); }
 bool tile_sized(const Input& input) { return input.size > 0 && input.size % sprites::kTileBytes == 0; }
 bool fix_sized(const Input& input) { return input.size > 0 && input.size % swaps::kFixTileBytes == 0; }
 
@@ -104,6 +107,21 @@ std::uint64_t region_total(const Game& game, const std::string& region) {
   return total;
 }
 
+// How far into the region MAME loads the set's ROMs: past their total where
+// a ROM is continued further on.
+std::uint64_t region_extent(const Game& game, const std::string& region) {
+  const auto empty = Source::of_view({region, "", kind_of(region)}, {});
+  const Planner planner(game, *empty);
+  std::uint64_t end = 0;
+  for (const RomEntry& rom : game.roms) {
+    if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
+    std::string note;
+    if (const auto plan = planner.loading_plan(rom, note))
+      for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+  }
+  return end;
+}
+
 // What the cheap cuts showed: for each set, the ROMs proven, the inputs
 // that proved them for each region, and the ROM files as they stand.
 class Evidence {
@@ -114,6 +132,7 @@ class Evidence {
       : sets_(sets), inputs_(inputs), given_(given), only_(std::move(only)), proven_(sets.size()),
         by_region_(sets.size()), as_is_(sets.size()) {
     only_.resize(inputs.size());
+    for (const Input& in : inputs) names_.emplace(base_name(in), in.size);
     for (std::size_t s = 0; s < sets.size(); ++s) {
       proven_[s].assign(sets[s].roms.size(), false);
       for (std::size_t r = 0; r < sets[s].roms.size(); ++r) {
@@ -121,11 +140,19 @@ class Evidence {
         if (rom.board() || !rom.crc) continue;
         by_crc_.emplace(*rom.crc, std::make_pair(s, r));
         sizes_.insert(rom.size);
+        // A DAT places nothing: its ROMs are looked for at every 64 KiB of a file.
+        if (rom.region.empty() && rom.size >= kBlock && rom.size % kBlock == 0) unplaced_sizes_.insert(rom.size);
         limit_ = std::max(limit_, rom.size);
       }
-      for (const RomEntry& rom : sets[s].roms)
-        if (!rom.board() && rom.placed())
-          limit_ = std::max(limit_, region_total(sets[s], feeding_region(sets[s], rom)));
+      std::uint64_t unplaced = 0;  // a file of a DAT's set can hold all of them
+      std::set<std::string> regions;
+      for (const RomEntry& rom : sets[s].roms) {
+        if (!rom.board() && rom.placed()) regions.insert(feeding_region(sets[s], rom));
+        if (!rom.board() && !rom.placed()) unplaced += rom.size;
+      }
+      for (const std::string& region : regions)
+        limit_ = std::max({limit_, region_total(sets[s], region), region_extent(sets[s], region)});
+      limit_ = std::max(limit_, unplaced);
     }
   }
 
@@ -150,11 +177,24 @@ class Evidence {
         as_is_[s].try_emplace(sets_[s].roms[r].name, i);
       }
     }
+    if (cut && !unplaced_sizes_.empty()) slide(i, bytes);
     if (cut) cut_plain(i, std::move(bytes));
   }
 
   std::size_t cheap_score(std::size_t s) const {
     return static_cast<std::size_t>(std::count(proven_[s].begin(), proven_[s].end(), true));
+  }
+
+  // ROMs not proven but for which a file of their name and size is there:
+  // worth making the set in full, as such a file may be a decrypted ROM.
+  std::size_t named_score(std::size_t s) const {
+    std::size_t n = 0;
+    for (std::size_t r = 0; r < sets_[s].roms.size(); ++r) {
+      const RomEntry& rom = sets_[s].roms[r];
+      if (proven_[s][r] || rom.board()) continue;
+      if (names_.count({lower(rom.name), rom.size}) > 0) ++n;
+    }
+    return n;
   }
 
   // The input that proved the most ROMs of the region, if any did; else
@@ -177,10 +217,41 @@ class Evidence {
 
   const std::map<std::string, std::size_t>& as_is(std::size_t s) const { return as_is_[s]; }
 
+  // Whether the input proved a ROM of the region for the set.
+  bool proved(std::size_t s, const std::string& region, std::size_t i) const {
+    const auto it = by_region_[s].find(region);
+    return it != by_region_[s].end() && it->second.count(i) > 0;
+  }
+
  private:
   bool given_region(const std::string& region) const {
     return std::any_of(given_.begin(), given_.end(),
                        [&](const SourceOption& g) { return bare_region(g.region) == region; });
+  }
+
+  // The unplaced ROMs that lie whole at some multiple of 64 KiB of the
+  // input: each block's CRC32 is taken once and joined for every run.
+  void slide(std::size_t i, const std::vector<std::uint8_t>& bytes) {
+    const std::size_t blocks = bytes.size() / kBlock;
+    if (blocks == 0) return;
+    std::vector<uLong> crcs(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) crcs[b] = crc32_of(bytes.data() + b * kBlock, kBlock);
+    const uLong join = crc32_combine_gen(static_cast<z_off_t>(kBlock));
+    for (std::uint64_t size : unplaced_sizes_) {
+      const std::size_t span = static_cast<std::size_t>(size / kBlock);
+      for (std::size_t at = 0; at + span <= blocks; ++at) {
+        uLong crc = crcs[at];
+        for (std::size_t b = 1; b < span; ++b) crc = crc32_combine_op(crc, crcs[at + b], join);
+        const auto [from, to] = by_crc_.equal_range(static_cast<std::uint32_t>(crc));
+        for (auto it = from; it != to; ++it) {
+          const auto [s, r] = it->second;
+          const RomEntry& rom = sets_[s].roms[r];
+          if (rom.size != size || !rom.region.empty()) continue;
+          proven_[s][r] = true;
+          ++by_region_[s][""][i];
+        }
+      }
+    }
   }
 
   // The ROMs of every set that the input can feed, cut as each set loads
@@ -240,8 +311,10 @@ class Evidence {
   const std::vector<Input>& inputs_;
   const std::vector<SourceOption>& given_;
   std::vector<std::string> only_;
+  std::set<std::pair<std::string, std::uint64_t>> names_;  // of the inputs, lower-case
   std::unordered_multimap<std::uint32_t, std::pair<std::size_t, std::size_t>> by_crc_;
   std::set<std::uint64_t> sizes_;
+  std::set<std::uint64_t> unplaced_sizes_;
   std::uint64_t limit_ = 0;
   std::vector<std::vector<bool>> proven_;
   std::vector<std::map<std::string, std::map<std::size_t, std::size_t>>> by_region_;
@@ -272,6 +345,22 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
     use(i, option);
   }
   const Protection* protection = find_protection(game.name);
+  if (regions.empty()) {
+    // A DAT places nothing: its ROMs are looked for in the tile files and
+    // in the other files that no ROM is as it stands.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const Input& in = inputs[i];
+      if (in.size == 0 || in.size > evidence.limit() ||
+          std::any_of(evidence.as_is(s).begin(), evidence.as_is(s).end(), [&](const auto& a) { return a.second == i; }))
+        continue;
+      if (named_tiles(in) && tile_sized(in) && !is_given("sprites"))
+        use(i, in.as_source("sprites", SourceKind::sprites));
+      else if (named_fix(in) && fix_sized(in) && !is_given("fixed"))
+        use(i, in.as_source("fixed", SourceKind::fix));
+      else if (evidence.proved(s, "", i))
+        use(i, in.as_source(named_program(in) ? "maincpu" : base_name(in), SourceKind::plain));
+    }
+  }
   for (const std::string& region : regions) {
     if (is_given(region)) continue;
     // A region whose every ROM is a file as it stands needs no other source.
@@ -284,18 +373,40 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
       // The fix layer of a set with encrypted sprites is the sprites' end.
       if (region == "fixed" && protection && protection->sprites != Protection::Sprites::none) continue;
       const bool sprites = region == "sprites";
-      const std::uint64_t total = region_total(game, region);
+      const std::uint64_t total = region_total(game, region), extent = region_extent(game, region);
       for (int pass = 0; pass < 2 && pick == kNone; ++pass)
         for (std::size_t i = 0; i < inputs.size() && pick == kNone; ++i) {
           const Input& in = inputs[i];
           const bool sized = sprites ? tile_sized(in) : fix_sized(in);
           const bool named = sprites ? named_tiles(in) : named_fix(in);
-          if (sized && (pass == 0 ? named : in.size == total) && in.size <= evidence.limit()) pick = i;
+          if (sized && (pass == 0 ? named : in.size == total || in.size == extent) && in.size <= evidence.limit())
+            pick = i;
         }
     } else {
       pick = evidence.best_for(s, region);
     }
-    if (pick != kNone) use(pick, inputs[pick].as_source(region, kind_of(region)));
+    if (pick != kNone) {
+      use(pick, inputs[pick].as_source(region, kind_of(region)));
+      continue;
+    }
+    // Files named as the set's ROMs, of their sizes, that are not the ROMs
+    // as they stand: a decrypted set's, laid out and locked again.
+    if (!locks(protection, region)) continue;
+    SourceOption composed{region, "", kind_of(region)};
+    for (const RomEntry& rom : game.roms) {
+      if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
+      for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i].size == rom.size && base_name(inputs[i]) == lower(rom.name) &&
+            std::none_of(composed.parts.begin(), composed.parts.end(),
+                         [&](const SourceOption& p) { return p.rom == rom.name; })) {
+          SourceOption part = inputs[i].as_source(region, SourceKind::plain);
+          part.rom = rom.name;
+          composed.path += (composed.path.empty() ? "" : ", ") + part.path;
+          composed.parts.push_back(std::move(part));
+          if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end()) c.fed.push_back(i);
+        }
+    }
+    if (!composed.parts.empty()) c.sources.push_back(std::move(composed));
   }
   return c;
 }
@@ -343,19 +454,23 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   }
   Evidence evidence(sets, all, given, only);
   for (std::size_t i = 0; i < all.size(); ++i) evidence.look_at(i);
+  std::vector<std::size_t> scores(sets.size());
   std::size_t most = 0;
-  for (std::size_t s = 0; s < sets.size(); ++s) most = std::max(most, evidence.cheap_score(s));
-  std::vector<std::size_t> left;
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    const std::size_t score = evidence.cheap_score(s);
-    if (most > 0 ? score + 1 >= most && score > 0 : true) left.push_back(s);
+    scores[s] = evidence.cheap_score(s) + evidence.named_score(s);
+    most = std::max(most, scores[s]);
   }
+  std::vector<std::size_t> left;
+  for (std::size_t s = 0; s < sets.size(); ++s)
+    if (most > 0 ? scores[s] + 1 >= most && scores[s] > 0 : true) left.push_back(s);
   if (most == 0) {
     // Only tiles to go by: the sets whose sprites are the size of a tile file.
-    std::erase_if(left, [&](std::size_t s) { return tile_sizes.count(region_total(sets[s], "sprites")) == 0; });
+    std::erase_if(left, [&](std::size_t s) {
+      return tile_sizes.count(region_total(sets[s], "sprites")) == 0 &&
+             tile_sizes.count(region_extent(sets[s], "sprites")) == 0;
+    });
   }
-  std::stable_sort(left.begin(), left.end(),
-                   [&](std::size_t a, std::size_t b) { return evidence.cheap_score(a) > evidence.cheap_score(b); });
+  std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
   if (left.size() > kMostMade) left.resize(kMostMade);
   std::vector<Candidate> ranked;
   for (std::size_t s : left) {

@@ -66,7 +66,10 @@ class Identify : public ::testing::Test {
     ports_["nitdpa"] = {tiles_y, sfix, join(p1, p2b), m1, v};
 
     Bytes locked = view_of(SourceKind::sprites, tiles_x);
+    decrypted_ = {{"300-p1.p1", p1}, {"300-p2.p2", p2}, {"300-m1.m1", m1}, {"300-v1.v1", v1}, {"300-v2.v2", v2},
+                  {"300-c1.c1", lane(locked, 0)}, {"300-c2.c2", lane(locked, 1)}};
     crypto::cmc_encrypt_sprites(crypto::CmcChip::cmc42, 0xff, locked);
+    encrypted_ = {lane(locked, 0), lane(locked, 1)};
     const Bytes plain = view_of(SourceKind::sprites, tiles_y);
     const Bytes s1 = view_of(SourceKind::fix, sfix);
     auto common = [&](const Bytes& second) {
@@ -145,6 +148,8 @@ class Identify : public ::testing::Test {
   test::ScratchFolder dir_;
   std::string list_;
   std::map<std::string, Port> ports_;
+  std::map<std::string, Bytes> decrypted_;  // nitd's ROMs, its C ROMs as MAME decrypts them
+  std::vector<Bytes> encrypted_;            // its C ROMs as listed
 };
 
 TEST_F(Identify, NamesEachSetOfTheListByItsPortFilesInEveryForm) {
@@ -192,6 +197,23 @@ TEST_F(Identify, BuildsAndVerifiesWithoutGameFromAPackage) {
   EXPECT_EQ(given.status, 1) << given.out << given.err;
   EXPECT_NE(given.out.find("300-p2.p2 "), std::string::npos);
   EXPECT_NE(given.out.find("nitdp: 7 of 8 ROMs ok, 1 bad"), std::string::npos) << given.out;
+}
+
+TEST_F(Identify, ADecryptedSetOfROMFilesIsLockedAgain) {
+  const fs::path d = dir_.dir() / "decrypted";
+  fs::create_directories(d);
+  for (const auto& [name, bytes] : decrypted_) ASSERT_TRUE(test::write_file((d / name).string(), bytes));
+  const Ran checked = neorom({"verify", "--game", "nitd", list_, d.string()});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find("300-c1.c1 131072 "), std::string::npos);
+  EXPECT_NE(checked.out.find("decrypted: neorom build makes the encrypted one"), std::string::npos) << checked.out;
+  const std::string out = dir_.path("locked");
+  const Ran built = neorom({"build", list_, d.string(), "-o", out});
+  EXPECT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_EQ(built.out.rfind("identified as nitd: Encrypted\n", 0), 0u) << built.out;
+  EXPECT_NE(built.out.find("300-c2.c2 fed sprites (CMC42 key 0xff)"), std::string::npos) << built.out;
+  EXPECT_EQ(test::read_file((fs::path(out) / "300-c1.c1").string()), encrypted_[0]);
+  EXPECT_EQ(test::read_file((fs::path(out) / "300-c2.c2").string()), encrypted_[1]);
 }
 
 TEST_F(Identify, APatchedProgramNamesTheClosestSetsAndBuildsNothing) {

@@ -57,10 +57,15 @@ class Gatherer {
 
   void add_file(const std::string& path, bool named) {
     std::error_code ec;
+    // A pipe or a device could block a read for ever: only regular files are read.
+    if (!fs::is_regular_file(path, ec)) {
+      if (named) throw SourceError(fill(txt::kSourceUnreadable, {path, "not a regular file"}));
+      return;
+    }
     const auto size = fs::file_size(path, ec);
     if (ec) {
       // A file named on the command line must be readable; one met in a folder may be skipped.
-      if (named) check_readable(path);
+      if (named) throw SourceError(fill(txt::kSourceUnreadable, {path, ec.message()}));
       return;
     }
     if (is_zip(path)) return add_package(path);

@@ -31,6 +31,8 @@ struct SourceOption {
   std::string entry{};
   // A file that is this ROM as it stands.
   std::string rom{};
+  // The region laid out from files of its ROMs, each a part with `rom` set.
+  std::vector<SourceOption> parts{};
 };
 
 // A source that cannot be used: unreadable, a folder, or too big for memory.

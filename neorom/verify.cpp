@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "assemble.hpp"
 #include "commands.hpp"
 #include "identify.hpp"
 #include "program_error.hpp"
@@ -59,9 +60,6 @@ class Verifier {
   }
 
  private:
-  // Past this a region is no NEOGEO cartridge's.
-  static constexpr std::size_t kLargestRegion = std::size_t{1} << 27;
-
   // For a set MAME decrypts at load: whether the file holds the ROM as MAME
   // decrypts it. The files of its region are laid out as MAME loads them
   // and locked as a port's bytes would be; the ROM cut from that is the
@@ -81,30 +79,14 @@ class Verifier {
   std::unique_ptr<Source> lock_files(const Protection& protection, const std::string& region) {
     const SourceKind kind = region == "sprites" ? SourceKind::sprites : SourceKind::plain;
     const SourceOption option{region, path_, kind, kind == SourceKind::sprites};
-    const auto empty = Source::of_view(option, {});
-    Planner planner(game_, *empty);
-    std::vector<std::uint8_t> view;
     try {
-      for (const RomEntry& r : game_.roms) {
-        if (r.board() || !r.placed() || bare_region(source_region(&protection, r.region)) != region) continue;
-        if (store_.size_of(r.name) != r.size) continue;
-        std::string note;
-        const auto plan = planner.loading_plan(r, note);
-        if (!plan) continue;
-        std::vector<std::uint8_t> bytes;
+      auto source = lay_out(game_, option, [&](const RomEntry& r, std::vector<std::uint8_t>& bytes) {
+        if (store_.size_of(r.name) != r.size) return false;
+        bytes.clear();
         store_.read(r.name, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
-        std::size_t at = 0;
-        for (const Piece& p : plan->pieces) {
-          if (!p.filled) {
-            if (p.end() > kLargestRegion || at + p.length > bytes.size()) return nullptr;
-            if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
-            for (std::uint64_t k = 0; k < p.length; ++k)
-              view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] = bytes[at + k];
-          }
-          at += static_cast<std::size_t>(p.length);
-        }
-      }
-      auto source = Source::of_view(option, std::move(view));
+        return true;
+      });
+      if (!source) return nullptr;
       std::vector<std::string> notes;
       lock(protection, *source, notes);
       return source;

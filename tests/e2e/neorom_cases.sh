@@ -486,6 +486,28 @@ case_sets_by_content_from_files_folder_and_package() {
   expect_absent patched.zip
 }
 
+# A DAT of two releases names no regions: the program, sound and tile files
+# are found by their checksums alone.
+case_sets_by_content_from_a_dat() {
+  sample_game
+  dat one.dat
+  {
+    sed '/<\/datafile>/d' one.dat
+    sed -n '/<game /,/<\/game>/p' one.dat | sed 's/name="sample"/name="samplez"/; s/<game /<game cloneof="sample" /' |
+      sed "s/crc=\"$(crc_of ref/sam-p1.p1)\"/crc=\"00000000\"/"
+    printf '</datafile>\n'
+  } >two.dat
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  tool neorom identify two.dat port
+  expect_status 0
+  expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample'
+  expect_out_has 'samplez (7 of 8 ROMs proven, clone of sample): Sample'
+  tool neorom build two.dat port -o set
+  expect_status 0
+  expect_set set
+}
+
 case_usage_errors() {
   tool neorom
   expect_status 2

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # check_loading.sh [--neorom PATH] [--mame PATH] [--port-files PATH]
-#                  [--jobs N] [--mame-checksums] [--keep DIR] [SET...]
+#                  [--jobs N] [--mame-checksums] [--by-content] [--keep DIR] [SET...]
 # Checks that neorom rebuilds NEOGEO sets as MAME loads them (mame_sets.sh
-# tells how). No SET: every NEOGEO cartridge set of MAME's list. One line a
-# set, then "N of M sets right"; status 0 when all are right, 1 when any is
-# wrong, 2 when the check cannot run.
+# tells how). No SET: every NEOGEO cartridge set of MAME's list. With
+# --by-content, neorom gets the port's folder alone and a list of two sets,
+# and names the set and each file's role by itself. One line a set, then "N
+# of M sets right"; status 0 when all are right, 1 when any is wrong, 2 when
+# the check cannot run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/mame/mame_sets.sh
@@ -18,6 +20,7 @@ mame=""
 jobs=2
 keep=""
 MS_MAME_CHECKSUMS=0
+MS_BY_CONTENT=0
 sets=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -27,7 +30,8 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=${2:?--jobs needs a number}; shift 2 ;;
     --mame-checksums) MS_MAME_CHECKSUMS=1; shift ;;
     --keep) keep=${2:?--keep needs a folder}; shift 2 ;;
-    -h | --help) sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --by-content) MS_BY_CONTENT=1; shift ;;
+    -h | --help) sed -n '3,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) ms_die "unknown option $1 (--help tells the options)" ;;
     *) sets+=("$1"); shift ;;
   esac
@@ -38,7 +42,7 @@ done
 MS_MAME=$(ms_find_mame "$mame") || exit 2
 MS_NEOROM=$neorom
 MS_PORT_FILES=$port_files
-export MS_MAME MS_NEOROM MS_PORT_FILES MS_MAME_CHECKSUMS
+export MS_MAME MS_NEOROM MS_PORT_FILES MS_MAME_CHECKSUMS MS_BY_CONTENT
 
 if [ -n "$keep" ]; then
   mkdir -p "$keep" || ms_die "cannot make $keep"

@@ -305,7 +305,20 @@ ms_check_set() {
   local args=()
   mapfile -t args < <(ms_region_args "$list" "$set" "$dir/port")
   local zip=$dir/out/$set.zip
-  "$MS_NEOROM" build "$built_list" --game "$set" "${args[@]}" -o "$zip" >"$dir/neorom.out" 2>&1
+  if [ "${MS_BY_CONTENT:-0}" = 1 ]; then
+    # The port's folder alone, and a list of two sets: this one and another
+    # (its parent, or joyjoy) with MAME's own checksums, which the random
+    # ROMs never match. neorom must name the set and every file's role.
+    local other=joyjoy
+    other=$(sed -n "s/.*<machine name=\"$set\".* cloneof=\"\([^\"]*\)\".*/\1/p" "$list" | head -1)
+    [ -n "$other" ] || other=joyjoy
+    [ "$other" != "$set" ] || other=puzzledp
+    ms_listxml "$other" "$dir/other.xml" || { echo "$set wrong: MAME has no set $other"; return 1; }
+    { sed '/<\/mame>/d' "$built_list"; sed -n '/<machine /,$p' "$dir/other.xml"; } >"$dir/both.xml"
+    "$MS_NEOROM" build "$dir/both.xml" "$dir/port" -o "$zip" >"$dir/neorom.out" 2>&1
+  else
+    "$MS_NEOROM" build "$built_list" --game "$set" "${args[@]}" -o "$zip" >"$dir/neorom.out" 2>&1
+  fi
   local status=$?
   # The report's lines of cartridge ROMs that are not ok.
   local notes=()
