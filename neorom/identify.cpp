@@ -153,6 +153,29 @@ class Evidence {
       for (const std::string& region : regions)
         limit_ = std::max({limit_, region_total(sets[s], region), region_extent(sets[s], region)});
       limit_ = std::max(limit_, unplaced);
+      // Each ROM's cut of a plain file is the same whatever the file: planned
+      // once, and grouped by how the set locks the region.
+      plans_.emplace_back(sets[s].roms.size());
+      for (const std::string& region : regions) {
+        if (region == "sprites" || region == "fixed") continue;
+        const auto empty = Source::of_view({region, "", SourceKind::plain}, {});
+        const Planner planner(sets[s], *empty);
+        Member member{s, region, {}};
+        for (std::size_t r = 0; r < sets[s].roms.size(); ++r) {
+          const RomEntry& rom = sets[s].roms[r];
+          if (rom.board() || !rom.placed() || !rom.crc || feeding_region(sets[s], rom) != region) continue;
+          std::string note;
+          auto plan = planner.loading_plan(rom, note);
+          if (!plan || plan->has_filled()) continue;
+          std::uint64_t end = 0;
+          for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+          shortest_cut_ = std::min(shortest_cut_, end);
+          plans_.back()[r] = std::move(plan);
+          member.roms.push_back(r);
+        }
+        if (!member.roms.empty())
+          groups_[lock_key(find_protection(sets[s].name), region)].push_back(std::move(member));
+      }
     }
   }
 
@@ -178,7 +201,7 @@ class Evidence {
       }
     }
     if (cut && !unplaced_sizes_.empty()) slide(i, bytes);
-    if (cut) cut_plain(i, std::move(bytes));
+    if (cut && input.size >= shortest_cut_) cut_plain(i, std::move(bytes));
   }
 
   std::size_t cheap_score(std::size_t s) const {
@@ -259,49 +282,36 @@ class Evidence {
   // and dropped in turn, so at most one copy is held.
   void cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
     const Input& input = inputs_[i];
-    std::map<std::string, std::vector<std::pair<std::size_t, std::string>>> by_lock;
-    for (std::size_t s = 0; s < sets_.size(); ++s) {
-      const Protection* protection = find_protection(sets_[s].name);
-      std::set<std::string> regions;
-      for (const RomEntry& rom : sets_[s].roms)
-        if (!rom.board() && rom.placed() && rom.crc) regions.insert(feeding_region(sets_[s], rom));
-      for (const std::string& region : regions) {
-        if (region == "sprites" || region == "fixed") continue;
-        if (only_[i].empty() ? given_region(region) : region != only_[i]) continue;
-        by_lock[lock_key(protection, region)].emplace_back(s, region);
-      }
-    }
     const std::unique_ptr<Source> plain = Source::of_view(input.as_source("", SourceKind::plain), std::move(bytes));
-    for (const auto& [key, members] : by_lock) {
+    for (const auto& [key, all] : groups_) {
+      std::vector<const Member*> members;
+      for (const Member& m : all)
+        if (only_[i].empty() ? !given_region(m.region) : m.region == only_[i]) members.push_back(&m);
+      if (members.empty()) continue;
       std::unique_ptr<Source> locked;
       if (!key.empty()) {
         const auto whole = *plain->bytes();
-        const std::string& region = members[0].second;
-        locked = Source::of_view(input.as_source(region, SourceKind::plain),
+        locked = Source::of_view(input.as_source(members[0]->region, SourceKind::plain),
                                  std::vector<std::uint8_t>(whole.begin(), whole.end()));
         std::vector<std::string> notes;
         try {
-          lock(*find_protection(sets_[members[0].first].name), *locked, notes);
+          lock(*find_protection(sets_[members[0]->set].name), *locked, notes);
         } catch (const SourceError&) {
           continue;  // not a size the scheme takes: it feeds none of them
         }
       }
       const Source& view = locked ? *locked : *plain;
       std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut of this view
-      for (const auto& [s, region] : members) {
-        const Game& game = sets_[s];
-        for (std::size_t r = 0; r < game.roms.size(); ++r) {
-          const RomEntry& rom = game.roms[r];
-          if (rom.board() || !rom.placed() || !rom.crc || feeding_region(game, rom) != region) continue;
-          std::string note;
-          const auto plan = Planner(game, view).loading_plan(rom, note);
-          if (!plan || plan->has_filled() || !fits(view, *plan)) continue;
-          auto [it, added] = crcs.try_emplace(plan_key(*plan), 0);
-          if (added) it->second = crc_of(view, *plan);
-          if (it->second != *rom.crc) continue;
-          proven_[s][r] = true;
-          ++by_region_[s][region][i];
-          ++any_set_[region][i];
+      for (const Member* m : members) {
+        for (std::size_t r : m->roms) {
+          const Plan& plan = *plans_[m->set][r];
+          if (!fits(view, plan)) continue;
+          auto [it, added] = crcs.try_emplace(plan_key(plan), 0);
+          if (added) it->second = crc_of(view, plan);
+          if (it->second != *sets_[m->set].roms[r].crc) continue;
+          proven_[m->set][r] = true;
+          ++by_region_[m->set][m->region][i];
+          ++any_set_[m->region][i];
         }
       }
     }
@@ -315,6 +325,14 @@ class Evidence {
   std::unordered_multimap<std::uint32_t, std::pair<std::size_t, std::size_t>> by_crc_;
   std::set<std::uint64_t> sizes_;
   std::set<std::uint64_t> unplaced_sizes_;
+  struct Member {
+    std::size_t set;
+    std::string region;
+    std::vector<std::size_t> roms;  // those with a plan
+  };
+  std::map<std::string, std::vector<Member>> groups_;    // by lock_key
+  std::vector<std::vector<std::optional<Plan>>> plans_;  // of each set's ROMs in a plain file
+  std::uint64_t shortest_cut_ = UINT64_MAX;              // the smallest file any of them fits
   std::uint64_t limit_ = 0;
   std::vector<std::vector<bool>> proven_;
   std::vector<std::map<std::string, std::map<std::size_t, std::size_t>>> by_region_;
