@@ -347,6 +347,7 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
   Candidate c;
   c.game = &game;
   c.sources = given;
+  c.limit = evidence.limit();
   std::set<std::string> regions;
   for (const RomEntry& rom : game.roms)
     if (!rom.board() && rom.placed()) regions.insert(feeding_region(game, rom));
@@ -536,9 +537,17 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     lines.push_back(how.empty() ? fill(txt::kFed, {option.path, bare_region(option.region)})
                                 : fill(txt::kFedHow, {option.path, bare_region(option.region), how}));
   }
-  for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end())
-      lines.push_back(fill(txt::kFedNothing, {inputs[i].label, decimal(inputs[i].size)}));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end()) continue;
+    const Input& in = inputs[i];
+    // Why, where the file is not what its name or size could be.
+    const char* why = c.limit > 0 && in.size > c.limit        ? txt::kNotReadLarger
+                      : named_tiles(in) && !tile_sized(in) ? txt::kNotWholeTiles
+                      : named_fix(in) && !fix_sized(in)    ? txt::kNotWholeFixTiles
+                                                           : nullptr;
+    lines.push_back(why ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), why})
+                        : fill(txt::kFedNothing, {in.label, decimal(in.size)}));
+  }
   return lines;
 }
 

@@ -22,6 +22,7 @@ struct Candidate {
   Assembled made;                     // its ROMs made of them, nothing written
   std::size_t proven = 0;             // ROMs whose checksums the bytes match
   std::size_t total = 0;              // ROMs that bytes could match
+  std::uint64_t limit = 0;            // no input larger was read
 
   bool whole() const { return total > 0 && proven == total; }
 };
