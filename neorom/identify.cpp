@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -177,9 +178,11 @@ class Evidence {
           groups_[lock_key(find_protection(sets[s].name), region)].push_back(std::move(member));
       }
     }
+    limit_ = limit_ == 0 ? 0 : 2 * std::bit_ceil(limit_);
   }
 
-  // Past the largest region, no input is read: it could feed nothing.
+  // Past twice the largest region (MAME's regions are a power of two that
+  // may pass their ROMs), no input is read: it could feed nothing.
   std::uint64_t limit() const { return limit_; }
 
   void look_at(std::size_t i) {
@@ -398,7 +401,8 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
           const Input& in = inputs[i];
           const bool sized = sprites ? tile_sized(in) : fix_sized(in);
           const bool named = sprites ? named_tiles(in) : named_fix(in);
-          if (sized && (pass == 0 ? named : in.size == total || in.size == extent) && in.size <= evidence.limit())
+          const bool fits_region = in.size == total || in.size == extent || in.size == std::bit_ceil(extent);
+          if (sized && (pass == 0 ? named : fits_region) && in.size <= evidence.limit())
             pick = i;
         }
     } else {
