@@ -192,7 +192,14 @@ class Evidence {
     // Tile files are cut only once converted, for the sets left.
     const bool cut = !named_tiles(input) && !named_fix(input);
     if (!as_rom && !cut) return;
-    std::vector<std::uint8_t> bytes = read_input(input, limit_);
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = read_input(input, limit_);
+    } catch (const SourceError& e) {
+      // One broken entry of a package does not spoil the rest.
+      unreadable_.emplace(i, e.what());
+      return;
+    }
     if (as_rom) {
       const std::uint32_t crc = crc32_of(bytes.data(), bytes.size());
       const auto [from, to] = by_crc_.equal_range(crc);
@@ -242,6 +249,7 @@ class Evidence {
   }
 
   const std::map<std::string, std::size_t>& as_is(std::size_t s) const { return as_is_[s]; }
+  const std::map<std::size_t, std::string>& unreadable() const { return unreadable_; }
 
   // Whether the input proved a ROM of the region for the set.
   bool proved(std::size_t s, const std::string& region, std::size_t i) const {
@@ -341,6 +349,7 @@ class Evidence {
   std::vector<std::map<std::string, std::map<std::size_t, std::size_t>>> by_region_;
   std::map<std::string, std::map<std::size_t, std::size_t>> any_set_;
   std::vector<std::map<std::string, std::size_t>> as_is_;
+  std::map<std::size_t, std::string> unreadable_;
 };
 
 // The sources for one set: the given ones first, then the ROM files as
@@ -351,6 +360,7 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
   c.game = &game;
   c.sources = given;
   c.limit = evidence.limit();
+  c.unreadable = evidence.unreadable();
   std::set<std::string> regions;
   for (const RomEntry& rom : game.roms)
     if (!rom.board() && rom.placed()) regions.insert(feeding_region(game, rom));
@@ -544,6 +554,10 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end()) continue;
     const Input& in = inputs[i];
+    if (const auto it = c.unreadable.find(i); it != c.unreadable.end()) {
+      lines.push_back(fill(txt::kFedNothingWhy, {in.label, decimal(in.size), it->second}));
+      continue;
+    }
     // Why, where the file is not what its name or size could be.
     const char* why = c.limit > 0 && in.size > c.limit        ? txt::kNotReadLarger
                       : named_tiles(in) && !tile_sized(in) ? txt::kNotWholeTiles

@@ -6,6 +6,7 @@
 // locking, are made only for the sets left.
 #pragma once
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Candidate {
   std::size_t proven = 0;             // ROMs whose checksums the bytes match
   std::size_t total = 0;              // ROMs that bytes could match
   std::uint64_t limit = 0;            // no input larger was read
+  std::map<std::size_t, std::string> unreadable;  // inputs that could not be read, and why
 
   bool whole() const { return total > 0 && proven == total; }
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -271,6 +272,19 @@ TEST_F(Identify, HostilePackagesEndInClearWords) {
   const Ran crowded = neorom({"identify", list_, many});
   EXPECT_EQ(crowded.status, 2);
   EXPECT_EQ(crowded.err, "neorom: " + many + " holds more than 10000 files: no port does\n");
+
+  // An entry whose bytes do not match its CRC32 is named, and the rest still count.
+  const Bytes noise = test::random_bytes(300, 12);
+  const std::string bad = package("nitdp", port, {{"zz-bad.bin", noise}});
+  Bytes damaged = test::read_file(bad);
+  // Random bytes do not deflate: they lie in the package as they are.
+  const auto at = std::search(damaged.begin(), damaged.end(), noise.begin(), noise.end());
+  ASSERT_NE(at, damaged.end());
+  at[100] ^= 1;
+  ASSERT_TRUE(test::write_file(bad, damaged));
+  const Ran rest = neorom({"identify", list_, bad});
+  EXPECT_EQ(rest.status, 0) << rest.out << rest.err;
+  EXPECT_NE(rest.out.find(":zz-bad.bin fed nothing (300 bytes: cannot read "), std::string::npos) << rest.out;
 
   const std::string broken = dir_.path("broken.apk");
   Bytes bytes = test::read_file(apk);
