@@ -227,3 +227,73 @@ TEST(RomList, StreamingInSmallPiecesGivesTheSameGame) {
 
 }  // namespace
 }  // namespace neo::rom
+
+namespace neo::rom {
+namespace {
+
+TEST(NeogeoSets, KeepsEveryCartridgeSetAndNothingElse) {
+  const std::string xml =
+      "<mame>"
+      "<machine name=\"neogeo\" isbios=\"yes\"><description>Neo-Geo</description>"
+      "<rom name=\"sp-s2.sp1\" bios=\"euro\" size=\"4\" crc=\"00000001\" region=\"mainbios\" offset=\"0\"/></machine>"
+      "<machine name=\"pacman\"><description>Pac-Man</description>"
+      "<rom name=\"pm.6e\" size=\"4\" crc=\"00000002\" region=\"maincpu\" offset=\"0\"/></machine>"
+      "<machine name=\"puckman\" cloneof=\"pacman\" romof=\"pacman\">"
+      "<rom name=\"pm1.6e\" size=\"4\" crc=\"00000003\" region=\"maincpu\" offset=\"0\"/></machine>"
+      "<machine name=\"ng_prot\" isdevice=\"yes\"/>"
+      "<machine name=\"joyjoy\" romof=\"neogeo\"><description>Puzzled &amp; Joy</description>"
+      "<rom name=\"sp-s2.sp1\" merge=\"sp-s2.sp1\" bios=\"euro\" size=\"4\" crc=\"00000001\" region=\"mainbios\" offset=\"0\"/>"
+      "<rom name=\"021-p1.p1\" size=\"4\" crc=\"00000004\" region=\"cslot1:maincpu\" offset=\"0\"/>"
+      "<rom name=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/></machine>"
+      "<machine name=\"joyjoyb\" cloneof=\"joyjoy\" romof=\"joyjoy\"><description>Bad</description>"
+      "<rom name=\"../x\" size=\"4\" crc=\"00000006\" region=\"cslot1:sprites\" offset=\"0\"/></machine>"
+      "<machine name=\"joyjoya\" cloneof=\"joyjoy\" romof=\"joyjoy\"><description>Other</description>"
+      "<rom name=\"021-p1a.p1\" size=\"4\" crc=\"00000007\" region=\"cslot1:maincpu\" offset=\"0\"/>"
+      "<rom name=\"021-c1.c1\" merge=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/>"
+      "<device_ref name=\"ng_prot\"/></machine>"
+      "</mame>";
+  const std::vector<Game> sets = parse_neogeo_sets(xml);
+  // No BIOS, no device, no other system's game, and no set whose names could leave the output.
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].name, "joyjoy");
+  EXPECT_EQ(sets[0].description, "Puzzled & Joy");
+  EXPECT_EQ(sets[0].bios_set, "neogeo");
+  EXPECT_TRUE(sets[0].roms[0].board());
+  EXPECT_EQ(sets[1].name, "joyjoya");
+  EXPECT_EQ(sets[1].cloneof, "joyjoy");
+  EXPECT_EQ(sets[1].bios_set, "neogeo");
+  EXPECT_EQ(sets[1].protections, std::vector<std::string>{"ng_prot"});
+  // The same list read for one machine still gives it, description and all.
+  EXPECT_EQ(parse_rom_list(xml, std::string("joyjoya")).description, "Other");
+}
+
+TEST(NeogeoSets, InADatTheParentsLeadToNeogeo) {
+  const std::string dat =
+      "<datafile><game name=\"neogeo\" isbios=\"yes\"><rom name=\"a\" size=\"1\" crc=\"00000001\"/></game>"
+      "<game name=\"galaxian\"><rom name=\"g\" size=\"1\" crc=\"00000002\"/></game>"
+      "<game name=\"kof98\" romof=\"neogeo\"><rom name=\"p\" size=\"1\" crc=\"00000003\"/></game>"
+      "<game name=\"kof98h\" cloneof=\"kof98\" romof=\"kof98\"><rom name=\"q\" size=\"1\" crc=\"00000004\"/></game>"
+      "<game name=\"superg\" cloneof=\"galaxian\" romof=\"galaxian\"><rom name=\"s\" size=\"1\" crc=\"00000005\"/></game>"
+      "</datafile>";
+  const std::vector<Game> sets = parse_neogeo_sets(dat);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].name, "kof98");
+  EXPECT_EQ(sets[1].name, "kof98h");
+}
+
+TEST(NeogeoSets, AListOfEndlessSetsIsRefused) {
+  std::string xml = "<mame>";
+  for (int i = 0; i <= 4096; ++i)
+    xml += "<machine name=\"s" + std::to_string(i) +
+           "\" romof=\"neogeo\"><rom name=\"c\" size=\"1\" crc=\"00000001\" region=\"sprites\" offset=\"0\"/></machine>";
+  xml += "</mame>";
+  try {
+    parse_neogeo_sets(xml);
+    FAIL() << "no error";
+  } catch (const ListError& e) {
+    EXPECT_EQ(std::string(e.what()), "list:1: more than 4096 NEOGEO sets");
+  }
+}
+
+}  // namespace
+}  // namespace neo::rom
