@@ -69,7 +69,7 @@ std::string feeding_region(const Game& game, const RomEntry& rom) {
   return bare_region(source_region(find_protection(game.name), rom.region));
 }
 
-bool counts(const Game& game, const RomEntry& rom) { return !settled_by_list(game, rom, false) && rom.crc; }
+bool counts(const Game& game, const RomEntry& rom, bool split) { return !settled_by_list(game, rom, split) && rom.crc; }
 
 // Whether the set's protection changes the bytes of this region's source.
 bool locks(const Protection* p, const std::string& region) {
@@ -445,9 +445,9 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
 }
 
 void make(Candidate& c) {
-  c.made = assemble(*c.game, c.sources, false, load_source,
+  c.made = assemble(*c.game, c.sources, c.split, load_source,
                     [](const RomEntry&, const View& view, const Plan& plan) { return digest_of(view, plan); });
-  count_proof(*c.game, c.made.verdicts, c.proven, c.total);
+  count_proof(*c.game, c.made.verdicts, c.split, c.proven, c.total);
 }
 
 std::string parent_text(const Game& game) {
@@ -456,19 +456,20 @@ std::string parent_text(const Game& game) {
 
 }  // namespace
 
-void count_proof(const Game& game, const std::vector<Verdict>& verdicts, std::size_t& proven, std::size_t& total) {
+void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool split, std::size_t& proven,
+                 std::size_t& total) {
   proven = total = 0;
   std::set<std::string_view> seen;
   for (std::size_t i = 0; i < game.roms.size(); ++i) {
     const RomEntry& rom = game.roms[i];
-    if (!counts(game, rom) || verdicts[i].unprovable || !seen.insert(rom.name).second) continue;
+    if (!counts(game, rom, split) || verdicts[i].unprovable || !seen.insert(rom.name).second) continue;
     ++total;
     if (verdicts[i].word == Word::ok) ++proven;
   }
 }
 
 std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
-                                const std::vector<SourceOption>& given) {
+                                const std::vector<SourceOption>& given, bool split) {
   // The sources the user gave a region narrow the sets too, for that region only.
   std::vector<Input> all = inputs;
   std::vector<std::string> only(inputs.size());
@@ -508,6 +509,7 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   std::vector<Candidate> ranked;
   for (std::size_t s : left) {
     Candidate c = choose(sets[s], s, evidence, inputs, given);
+    c.split = split;
     make(c);
     if (c.proven > 0) ranked.push_back(std::move(c));
   }
@@ -583,7 +585,8 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
     for (std::size_t i = 0; i < c.game->roms.size(); ++i) {
       const RomEntry& rom = c.game->roms[i];
       const Verdict& v = c.made.verdicts[i];
-      if (!counts(*c.game, rom) || v.unprovable || v.word == Word::ok || !seen.insert(rom.name).second) continue;
+      if (!counts(*c.game, rom, c.split) || v.unprovable || v.word == Word::ok || !seen.insert(rom.name).second)
+        continue;
       if (named++ == kLacksShown) {
         lacks += ", ...";
         break;
@@ -596,7 +599,10 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
 }
 
 bool settled(const std::vector<Candidate>& ranked) {
-  return !ranked.empty() && ranked[0].whole() && (ranked.size() == 1 || !ranked[1].whole());
+  // Of two sets wholly proven, the one that proves more ROMs explains the
+  // files better: the other's are among them.
+  return !ranked.empty() && ranked[0].whole() &&
+         (ranked.size() == 1 || !ranked[1].whole() || ranked[1].proven < ranked[0].proven);
 }
 
 }  // namespace neo::rom

@@ -25,21 +25,24 @@ struct Candidate {
   std::size_t total = 0;              // ROMs that bytes could match
   std::uint64_t limit = 0;            // no input larger was read
   std::map<std::size_t, std::string> unreadable;  // inputs that could not be read, and why
+  bool split = false;  // a clone's shared ROMs left to its parent, as in a split set
 
   bool whole() const { return total > 0 && proven == total; }
 };
 
 // The sets whose ROMs the inputs and the given sources rebuild, best first;
-// a set of which nothing is proven is left out. Throws SourceError.
+// a set of which nothing is proven is left out. With `split`, a clone needs
+// only its own ROMs (a split set to check). Throws SourceError.
 std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
-                                const std::vector<SourceOption>& given);
+                                const std::vector<SourceOption>& given, bool split = false);
 
 // The sources for one set chosen by the user: the same choice of roles,
 // whatever they prove.
 Candidate roles_for(const Game& game, const std::vector<Input>& inputs, const std::vector<SourceOption>& given);
 
 // The ROMs that count for a set's proof, and how many of them are proven.
-void count_proof(const Game& game, const std::vector<Verdict>& verdicts, std::size_t& proven, std::size_t& total);
+void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool split, std::size_t& proven,
+                 std::size_t& total);
 
 // Which input fed which region, and the inputs that fed nothing.
 std::vector<std::string> fed_lines(const Candidate& candidate, const std::vector<Input>& inputs);
@@ -48,7 +51,8 @@ std::vector<std::string> fed_lines(const Candidate& candidate, const std::vector
 // partial best with what each close set lacks.
 void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs);
 
-// The set is the one a command may go on with: wholly proven, and the only one.
+// The best set is the one a command may go on with: wholly proven, and no
+// other set wholly proven by as many ROMs.
 bool settled(const std::vector<Candidate>& ranked);
 
 }  // namespace neo::rom

@@ -73,10 +73,18 @@ class Identify : public ::testing::Test {
     encrypted_ = {lane(locked, 0), lane(locked, 1)};
     const Bytes plain = view_of(SourceKind::sprites, tiles_y);
     const Bytes s1 = view_of(SourceKind::fix, sfix);
-    auto common = [&](const Bytes& second) {
-      return rom("300-p1.p1", p1, "maincpu", 0) + rom("300-p2.p2", second, "maincpu", 0x10000) +
-             rom("300-m1.m1", m1, "audiocpu", 0) + rom("300-v1.v1", v1, "ymsnd:adpcma", 0) +
-             rom("300-v2.v2", v2, "ymsnd:adpcma", 0x20000);
+    // A clone marks the ROMs it shares with its parent.
+    auto common = [&](const Bytes& second, bool clone) {
+      auto mark = [&](std::string line) {
+        // merge="NAME", NAME the entry's own: after <rom name="NAME"
+        const std::size_t end = line.find('"', 11);
+        return clone ? line.insert(5, "merge=\"" + line.substr(11, end - 11) + "\" ") : line;
+      };
+      return mark(rom("300-p1.p1", p1, "maincpu", 0)) +
+             (second == p2 ? mark(rom("300-p2.p2", second, "maincpu", 0x10000))
+                           : rom("300-p2.p2", second, "maincpu", 0x10000)) +
+             mark(rom("300-m1.m1", m1, "audiocpu", 0)) + mark(rom("300-v1.v1", v1, "ymsnd:adpcma", 0)) +
+             mark(rom("300-v2.v2", v2, "ymsnd:adpcma", 0x20000));
     };
     std::string xml = "<?xml version=\"1.0\"?>\n<mame build=\"test\">\n"
                       "<machine name=\"neogeo\" isbios=\"yes\"><description>Neo-Geo</description>"
@@ -84,12 +92,12 @@ class Identify : public ::testing::Test {
                       "</machine>\n"
                       "<machine name=\"other\"><description>Not a NEOGEO game</description>" +
                       rom("p1.bin", p1, "maincpu", 0) + "</machine>\n";
-    xml += "<machine name=\"nitd\" romof=\"neogeo\"><description>Encrypted</description>" + common(p2) +
+    xml += "<machine name=\"nitd\" romof=\"neogeo\"><description>Encrypted</description>" + common(p2, false) +
            rom("300-c1.c1", lane(locked, 0), "sprites", 0) + rom("300-c2.c2", lane(locked, 1), "sprites", 1) +
            "</machine>\n";
     for (const auto& [name, second] : {std::pair{"nitdp", p2}, std::pair{"nitdpa", p2b}})
       xml += std::string("<machine name=\"") + name +
-             "\" cloneof=\"nitd\" romof=\"nitd\"><description>Plain</description>" + common(second) +
+             "\" cloneof=\"nitd\" romof=\"nitd\"><description>Plain</description>" + common(second, true) +
              rom("300-s1.s1", s1, "fixed", 0) + rom("300-c1p.c1", lane(plain, 0), "sprites", 0) +
              rom("300-c2p.c2", lane(plain, 1), "sprites", 1) + "</machine>\n";
     xml += "</mame>\n";
@@ -190,6 +198,14 @@ TEST_F(Identify, BuildsAndVerifiesWithoutGameFromAPackage) {
   const Ran checked = neorom({"verify", list_, out});
   EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
   EXPECT_EQ(checked.out.rfind("identified as nitd: Encrypted\n", 0), 0u) << checked.out;
+  // A clone split from its parent holds its own ROMs alone, and is still named.
+  const std::string split = dir_.path("split");
+  const Ran own = neorom({"build", "--game", "nitdpa", "--split", list_, folder("nitdpa", ports_["nitdpa"]), "-o", split});
+  EXPECT_EQ(own.status, 0) << own.out << own.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(split), fs::directory_iterator()), 4);
+  const Ran named = neorom({"verify", list_, split});
+  EXPECT_EQ(named.status, 0) << named.out << named.err;
+  EXPECT_EQ(named.out.rfind("identified as nitdpa: Plain\n", 0), 0u) << named.out;
   // Options still name the roles, and win over the guess.
   const std::string dir = folder("nitdp", ports_["nitdp"]);
   const Ran given = neorom({"build", "--game", "nitdp", list_, dir, "--program",

@@ -143,7 +143,8 @@ int verify(const VerifyRequest& request, const Console& con) {
   if (sets.size() > 1) {
     // The files' bytes say which set they are; then each is checked by its name.
     const std::vector<Input> inputs = gather_inputs({request.path});
-    const std::vector<Candidate> ranked = identify(sets, inputs, {});
+    // A split clone's set holds only its own ROMs.
+    const std::vector<Candidate> ranked = identify(sets, inputs, {}, true);
     if (!settled(ranked)) {
       print_candidates(con.out, ranked, inputs);
       throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {request.list}));
