@@ -40,14 +40,7 @@ void refuse_sources_as_output(const BuildRequest& request, const std::vector<Inp
 
 int build(const BuildRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
-  std::vector<Game> sets;
-  if (request.game) {
-    sets.push_back(read_rom_list(request.list, request.game));
-  } else {
-    sets = read_neogeo_sets(request.list);
-    // A list of one set, or of none, is taken as it always was.
-    if (sets.size() <= 1) sets = {read_rom_list(request.list, std::nullopt)};
-  }
+  const std::vector<Game> sets = sets_of_list(request.list, request.game);
   const std::vector<Input> inputs = gather_inputs(request.ports);
   Candidate chosen;
   if (sets.size() == 1) {
@@ -55,13 +48,7 @@ int build(const BuildRequest& request, const Console& con) {
     chosen.sources = request.sources;
     if (!inputs.empty()) chosen = roles_for(sets[0], inputs, request.sources);
   } else {
-    const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
-    if (!settled(ranked)) {
-      print_candidates(con.out, ranked, inputs);
-      throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {request.list}));
-    }
-    chosen = ranked[0];
-    say(con.out, txt::kIdentified, {chosen.game->name, chosen.game->description});
+    chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
   }
   const Game& game = *chosen.game;
   Output out(request.out);

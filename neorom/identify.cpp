@@ -16,6 +16,7 @@
 #include "neorom_texts.hpp"
 #include "planner.hpp"
 #include "printed.hpp"
+#include "program_error.hpp"
 #include "protection.hpp"
 #include "swaps.hpp"
 #include "tile_planes.hpp"
@@ -596,6 +597,23 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
     say(out, txt::kLacks, {lacks});
   }
   if (ranked.size() > kListed) say(out, txt::kMoreCandidates, {decimal(ranked.size() - kListed)});
+}
+
+std::vector<Game> sets_of_list(const std::string& list, const std::optional<std::string>& game) {
+  if (game) return {read_rom_list(list, game)};
+  std::vector<Game> sets = read_neogeo_sets(list);
+  if (sets.size() <= 1) return {read_rom_list(list, std::nullopt)};
+  return sets;
+}
+
+Candidate the_one(const std::vector<Candidate>& ranked, const std::vector<Input>& inputs, const std::string& list,
+                  std::FILE* out) {
+  if (!settled(ranked)) {
+    print_candidates(out, ranked, inputs);
+    throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {list}));
+  }
+  say(out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});
+  return ranked[0];
 }
 
 bool settled(const std::vector<Candidate>& ranked) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,15 @@ std::vector<std::string> fed_lines(const Candidate& candidate, const std::vector
 // The candidates as identify lists them: the best with what fed it, a
 // partial best with what each close set lacks.
 void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs);
+
+// The sets a command works on: the one named; else the list's NEOGEO sets,
+// or, for a list of one set or none, that list's one machine as always.
+std::vector<Game> sets_of_list(const std::string& list, const std::optional<std::string>& game);
+
+// The set a command without --game goes on with, said on `out`; when the
+// files settle none, the candidates are printed and a failure thrown.
+Candidate the_one(const std::vector<Candidate>& ranked, const std::vector<Input>& inputs, const std::string& list,
+                  std::FILE* out);
 
 // The best set is the one a command may go on with: wholly proven, and no
 // other set wholly proven by as many ROMs.

@@ -11,11 +11,9 @@ namespace txt = neorom_text;
 
 int identify(const IdentifyRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
-  std::vector<Game> sets;
-  if (request.game)
-    sets.push_back(read_rom_list(request.list, request.game));
-  else
-    sets = read_neogeo_sets(request.list);
+  // A list of one machine is taken only when it is a NEOGEO set.
+  const std::vector<Game> sets = request.game ? std::vector<Game>{read_rom_list(request.list, request.game)}
+                                              : read_neogeo_sets(request.list);
   if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {request.list}));
   const std::vector<Input> inputs = gather_inputs(request.ports);
   const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);

@@ -131,32 +131,19 @@ class Verifier {
 }  // namespace
 
 int verify(const VerifyRequest& request, const Console& con) {
-  std::vector<Game> sets;
-  if (request.game) {
-    sets.push_back(read_rom_list(request.list, request.game));
-  } else {
-    sets = read_neogeo_sets(request.list);
-    if (sets.size() <= 1) sets = {read_rom_list(request.list, std::nullopt)};
-  }
+  const std::vector<Game> sets = sets_of_list(request.list, request.game);
   auto store = open_store(request.path);
-  std::size_t chosen = 0;
+  const Game* game = &sets[0];
   if (sets.size() > 1) {
-    // The files' bytes say which set they are; then each is checked by its name.
+    // The files' bytes say which set they are; then each is checked by its
+    // name. A split clone's set holds only its own ROMs.
     const std::vector<Input> inputs = gather_inputs({request.path});
-    // A split clone's set holds only its own ROMs.
-    const std::vector<Candidate> ranked = identify(sets, inputs, {}, true);
-    if (!settled(ranked)) {
-      print_candidates(con.out, ranked, inputs);
-      throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {request.list}));
-    }
-    chosen = static_cast<std::size_t>(ranked[0].game - sets.data());
-    say(con.out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});
+    game = the_one(identify(sets, inputs, {}, true), inputs, request.list, con.out).game;
   }
-  const Game& game = sets[chosen];
-  Verifier verifier(game, *store, request.path);
+  Verifier verifier(*game, *store, request.path);
   std::vector<Verdict> verdicts;
-  for (const RomEntry& rom : game.roms) verdicts.push_back(verifier.check(rom));
-  print_report(con.out, game, verdicts);
+  for (const RomEntry& rom : game->roms) verdicts.push_back(verifier.check(rom));
+  print_report(con.out, *game, verdicts);
   return verdicts_status(verdicts);
 }
 
