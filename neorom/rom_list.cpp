@@ -260,7 +260,8 @@ struct ListReader::State {
   }
 
   void keep_set() {
-    if (machine.isdevice || machine.isbios || !machine.has_own_roms()) return;
+    // A clone may share every ROM with its parent (kizuna4p): it is a set all the same.
+    if (machine.isdevice || machine.isbios || machine.roms.empty()) return;
     const bool neogeo = *kind == ListKind::dat ? machine.romof == "neogeo" || kept_names.count(machine.romof) > 0
                                                : machine.has_sprites();
     if (!neogeo) return;

@@ -251,10 +251,15 @@ TEST(NeogeoSets, KeepsEveryCartridgeSetAndNothingElse) {
       "<rom name=\"021-p1a.p1\" size=\"4\" crc=\"00000007\" region=\"cslot1:maincpu\" offset=\"0\"/>"
       "<rom name=\"021-c1.c1\" merge=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/>"
       "<device_ref name=\"ng_prot\"/></machine>"
+      "<machine name=\"joyjoy4\" cloneof=\"joyjoy\" romof=\"joyjoy\">"
+      "<rom name=\"021-c1.c1\" merge=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/>"
+      "</machine>"
       "</mame>";
   const std::vector<Game> sets = parse_neogeo_sets(xml);
-  // No BIOS, no device, no other system's game, and no set whose names could leave the output.
-  ASSERT_EQ(sets.size(), 2u);
+  // No BIOS, no device, no other system's game, and no set whose names could
+  // leave the output; a clone that shares every ROM is a set all the same.
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(sets[2].name, "joyjoy4");
   EXPECT_EQ(sets[0].name, "joyjoy");
   EXPECT_EQ(sets[0].description, "Puzzled & Joy");
   EXPECT_EQ(sets[0].bios_set, "neogeo");
