@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -301,6 +305,15 @@ TEST_F(Identify, HostilePackagesEndInClearWords) {
   const Ran rest = neorom({"identify", list_, bad});
   EXPECT_EQ(rest.status, 0) << rest.out << rest.err;
   EXPECT_NE(rest.out.find(":zz-bad.bin fed nothing (300 bytes: cannot read "), std::string::npos) << rest.out;
+
+#ifndef _WIN32
+  // A pipe is no file to read: refused at once, never waited on.
+  const std::string pipe = dir_.path("pipe_game_tiles");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const Ran piped = neorom({"identify", list_, pipe});
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(piped.err, "neorom: cannot read " + pipe + ": not a regular file\n");
+#endif
 
   const std::string broken = dir_.path("broken.apk");
   Bytes bytes = test::read_file(apk);
