@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "console.hpp"
 #include "neorom_texts.hpp"
@@ -82,7 +83,14 @@ class Gatherer {
       if (ec) throw SourceError(fill(txt::kSourceUnreadable, {folder, ec.message()}));
       // Folders count too: a tree of empty folders is no port either.
       if (++seen > kMostInputs) throw SourceError(fill(txt::kTooManyInputs, {folder, decimal(kMostInputs)}));
-      if (it->is_regular_file(ec)) add_file(it->path().string(), false);
+      if (!it->is_regular_file(ec)) continue;
+      std::string path;
+      try {
+        path = it->path().string();
+      } catch (const std::system_error&) {
+        continue;  // a name the narrow file functions cannot open (Windows)
+      }
+      add_file(path, false);
     }
   }
 
