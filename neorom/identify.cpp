@@ -597,6 +597,13 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
     say(out, txt::kLacks, {lacks});
   }
   if (ranked.size() > kListed) say(out, txt::kMoreCandidates, {decimal(ranked.size() - kListed)});
+  if (!ranked.empty() && ranked[0].whole() && !settled(ranked)) {
+    // Sets whose cartridges hold the same bytes: only a name tells them apart.
+    std::string alike;
+    for (const Candidate& c : ranked)
+      if (c.whole() && c.proven == ranked[0].proven) alike += (alike.empty() ? "" : ", ") + c.game->name;
+    say(out, txt::kAlike, {alike});
+  }
 }
 
 std::vector<Game> sets_of_list(const std::string& list, const std::optional<std::string>& game) {

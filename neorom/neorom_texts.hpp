@@ -103,6 +103,7 @@ inline constexpr const char* kCloneOf = "clone of %s";
 inline constexpr const char* kIndented = "  %s\n";
 inline constexpr const char* kLacks = "  lacks %s\n";
 inline constexpr const char* kMoreCandidates = "and %s more sets\n";
+inline constexpr const char* kAlike = "%s are proven alike: name one with --game\n";
 inline constexpr const char* kFed = "%s fed %s";
 inline constexpr const char* kFedHow = "%s fed %s (%s)";
 inline constexpr const char* kFedAsItStands = "%s is %s as it stands";
