@@ -325,25 +325,25 @@ TEST_F(Identify, HostilePackagesEndInClearWords) {
 }
 
 TEST_F(Identify, SetsOfTheSameBytesAreNamedAlikeAndLeftToTheUser) {
-  // A second list entry of nitd's very ROMs, as MAME lists releases that
+  // A second list entry of nitdp's very ROMs, as MAME lists releases that
   // differ only on the board.
   Bytes xml = test::read_file(list_);
   std::string text(xml.begin(), xml.end());
-  const std::size_t from = text.find("<machine name=\"nitd\"");
+  const std::size_t from = text.find("<machine name=\"nitdp\"");
   const std::size_t to = text.find("</machine>", from) + 10;
   std::string twin = text.substr(from, to - from);
-  twin.replace(twin.find("\"nitd\""), 6, "\"nitd4\" cloneof=\"nitd\"");
+  twin.replace(twin.find("\"nitdp\""), 7, "\"nitdp4\"");
   text.insert(to, "\n" + twin);
   const std::string twins = dir_.path("twins.xml");
   ASSERT_TRUE(test::write_file(twins, Bytes(text.begin(), text.end())));
-  const std::string dir = folder("nitd", ports_["nitd"]);
+  const std::string dir = folder("nitdp", ports_["nitdp"]);
   const Ran r = neorom({"identify", twins, dir});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("nitd, nitd4 are proven alike: name one with --game\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nitdp, nitdp4 are proven alike: name one with --game\n"), std::string::npos) << r.out;
   const Ran built = neorom({"build", twins, dir, "-o", dir_.path("twin")});
   EXPECT_EQ(built.status, 2);
   EXPECT_FALSE(fs::exists(dir_.path("twin")));
-  const Ran named = neorom({"build", "--game", "nitd", twins, dir, "-o", dir_.path("twin")});
+  const Ran named = neorom({"build", "--game", "nitdp4", twins, dir, "-o", dir_.path("twin")});
   EXPECT_EQ(named.status, 0) << named.out << named.err;
 }
 
