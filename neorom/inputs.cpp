@@ -173,17 +173,31 @@ std::string printable(std::string_view name) {
 
 std::unique_ptr<Source> load_source(const SourceOption& option) {
   if (option.package.empty()) return std::make_unique<Source>(option);
-  const auto size = [&]() -> std::uint64_t {
-    const Zip archive = open_package(option.package);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive.get(), option.entry.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
-      throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
-    return st.size;
-  }();
-  const Input input{option.path, option.package, option.entry, size};
-  const std::vector<std::uint8_t> bytes = read_input(input, SIZE_MAX / 2);
-  return std::make_unique<Source>(option, bytes);
+  // Inflated a step at a time into the source's own memory: no whole copy.
+  const Zip archive = open_package(option.package);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(archive.get(), option.entry.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+    throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), option.entry.c_str(), 0),
+                                                         zip_fclose);
+  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
+  auto source = std::make_unique<Source>(option, st.size, [&](std::uint64_t, std::span<std::uint8_t> out) {
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const zip_int64_t n = zip_fread(file.get(), out.data() + got, out.size() - got);
+      if (n < 0) throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_file_strerror(file.get())}));
+      if (n == 0) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "it holds less than its declared size"}));
+      got += static_cast<std::size_t>(n);
+    }
+  });
+  // The read past the end is the one where libzip checks the CRC32.
+  std::uint8_t spare = 0;
+  const zip_int64_t past = zip_fread(file.get(), &spare, 1);
+  if (past != 0)
+    throw SourceError(fill(txt::kSourceUnreadable, {option.path, past < 0 ? zip_file_strerror(file.get())
+                                                                          : "it holds more than its declared size"}));
+  return source;
 }
 
 }  // namespace neo::rom

@@ -112,9 +112,16 @@ Source::Source(const SourceOption& option) : option_(option) {
   adopt({raw_->data(), bytes});
 }
 
-Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) : option_(option) {
+Source::Source(const SourceOption& option, std::span<const std::uint8_t> file)
+    : Source(option, file.size(), [file](std::uint64_t at, std::span<std::uint8_t> out) {
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
+      }) {}
+
+Source::Source(const SourceOption& option, std::uint64_t length, const Reader& read) : option_(option) {
+  if (length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
+  const auto bytes = static_cast<std::size_t>(length);
   if (option.kind == SourceKind::sprites) {
-    size_ = file.size() / swaps::kGroupBytes * swaps::kGroupBytes;
+    size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
     const auto image = static_cast<std::size_t>(size_);
     if (option.whole_image) {
       raw_ = buffer(image);
@@ -127,7 +134,8 @@ Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) :
     std::vector<std::uint8_t> piece, halves;
     for (std::size_t at = 0; at < image; at += kStep) {
       const std::size_t n = std::min(kStep, image - at);
-      piece.assign(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + n));
+      piece.resize(n);
+      read(at, piece);
       swaps::reverse_nibbles(piece.data(), piece.data(), n / swaps::kGroupBytes);
       if (!option.whole_image) {
         sprites::to_planar_split(piece.data(), n, even_->data() + at / 2, odd_->data() + at / 2);
@@ -142,9 +150,9 @@ Source::Source(const SourceOption& option, std::span<const std::uint8_t> file) :
     }
     return;
   }
-  raw_ = buffer(file.size());
-  std::copy(file.begin(), file.end(), raw_->data());
-  adopt({raw_->data(), file.size()});
+  raw_ = buffer(bytes);
+  for (std::size_t at = 0; at < bytes; at += kStep) read(at, {raw_->data() + at, std::min(kStep, bytes - at)});
+  adopt({raw_->data(), bytes});
 }
 
 void Source::adopt(std::span<std::uint8_t> file) {

@@ -4,6 +4,7 @@
 // the file itself for the rest. The transforms are the four tools' own.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -47,6 +48,10 @@ class Source : public View {
   explicit Source(const SourceOption& option);
   // The same over a file's bytes held in memory.
   Source(const SourceOption& option, std::span<const std::uint8_t> file);
+  // The same over a file of `length` bytes that `read` hands over in order,
+  // a step at a time: bytes [at, at + out.size()) into out. Throws SourceError.
+  using Reader = std::function<void(std::uint64_t at, std::span<std::uint8_t> out)>;
+  Source(const SourceOption& option, std::uint64_t length, const Reader& read);
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
   // A source whose view is these bytes as they stand: a region made of ROM
