@@ -315,6 +315,19 @@ TEST_F(Identify, HostilePackagesEndInClearWords) {
   EXPECT_EQ(piped.err, "neorom: cannot read " + pipe + ": not a regular file\n");
 #endif
 
+  // A tile file whose bytes do not match its CRC32 stops the run: it was to feed the sprites.
+  const std::string torn = package("torn", port);
+  Bytes torn_bytes = test::read_file(torn);
+  const auto tiles_at = std::search(torn_bytes.begin(), torn_bytes.end(), port.tiles.begin() + 1000,
+                                    port.tiles.begin() + 1300);
+  ASSERT_NE(tiles_at, torn_bytes.end());
+  tiles_at[10] ^= 1;
+  ASSERT_TRUE(test::write_file(torn, torn_bytes));
+  const Ran stopped = neorom({"build", list_, torn, "-o", dir_.path("torn-set")});
+  EXPECT_EQ(stopped.status, 2);
+  EXPECT_EQ(stopped.err.rfind("neorom: cannot read " + torn + ":assets/data/torn_game_tiles: ", 0), 0u) << stopped.err;
+  EXPECT_FALSE(fs::exists(dir_.path("torn-set")));
+
   const std::string broken = dir_.path("broken.apk");
   Bytes bytes = test::read_file(apk);
   bytes.resize(bytes.size() / 2);
