@@ -61,10 +61,13 @@ struct Machine {
   bool has_own_roms() const {
     return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) { return r.merge.empty(); });
   }
-  bool has_sprites() const {
+  // A NEOGEO cartridge's ROMs: a sprites region, or a cartridge slot's
+  // region (a test cartridge has no sprites).
+  bool has_cartridge() const {
     return std::any_of(roms.begin(), roms.end(), [](const RomEntry& r) {
       const std::size_t colon = r.region.rfind(':');
-      return (colon == std::string::npos ? r.region : r.region.substr(colon + 1)) == "sprites";
+      return (colon == std::string::npos ? r.region : r.region.substr(colon + 1)) == "sprites" ||
+             r.region.rfind("cslot", 0) == 0;
     });
   }
 };
@@ -263,7 +266,7 @@ struct ListReader::State {
     // A clone may share every ROM with its parent (kizuna4p): it is a set all the same.
     if (machine.isdevice || machine.isbios || machine.roms.empty()) return;
     const bool neogeo = *kind == ListKind::dat ? machine.romof == "neogeo" || kept_names.count(machine.romof) > 0
-                                               : machine.has_sprites();
+                                               : machine.has_cartridge();
     if (!neogeo) return;
     if (kept.size() >= kMaxSetsKept || roms_kept + machine.roms.size() > kMaxRomsKept)
       return stop(fill(txt::kListTooManySets, {label, line(), decimal(kMaxSetsKept)}));

@@ -93,7 +93,8 @@ Game read_rom_list(const std::string& path, const std::optional<std::string>& ga
 Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game);
 
 // Every NEOGEO cartridge set of the list file `path`: the sets with a
-// sprites region, or in a DAT the sets whose parents lead to neogeo.
+// sprites or cartridge slot region, or in a DAT the sets whose parents lead
+// to neogeo.
 std::vector<Game> read_neogeo_sets(const std::string& path);
 std::vector<Game> parse_neogeo_sets(std::string_view xml);
 
