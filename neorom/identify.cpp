@@ -35,6 +35,7 @@ constexpr std::size_t kCloseShown = 5;
 constexpr std::size_t kLacksShown = 8;
 constexpr std::size_t kListed = 10;
 constexpr std::size_t kBlock = std::size_t{1} << 16;
+constexpr std::uint64_t kRegionSlack = 4;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -179,11 +180,12 @@ class Evidence {
           groups_[lock_key(find_protection(sets[s].name), region)].push_back(std::move(member));
       }
     }
-    limit_ = limit_ == 0 ? 0 : 2 * std::bit_ceil(limit_);
+    limit_ = limit_ == 0 ? 0 : kRegionSlack * std::bit_ceil(limit_);
   }
 
-  // Past twice the largest region (MAME's regions are a power of two that
-  // may pass their ROMs), no input is read: it could feed nothing.
+  // Past four times the largest region's power of two, no input is read: it
+  // could feed nothing. MAME's regions may pass their ROMs that far (vliner's
+  // sprites: 4 MiB for 1 MiB of C ROMs), and a port's files are its regions.
   std::uint64_t limit() const { return limit_; }
 
   void look_at(std::size_t i) {
@@ -362,9 +364,16 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
   c.sources = given;
   c.limit = evidence.limit();
   c.unreadable = evidence.unreadable();
-  std::set<std::string> regions;
+  std::set<std::string> found;
   for (const RomEntry& rom : game.roms)
-    if (!rom.board() && rom.placed()) regions.insert(feeding_region(game, rom));
+    if (!rom.board() && rom.placed()) found.insert(feeding_region(game, rom));
+  // The regions the cheap cuts proved first, so that the tile files are
+  // chosen among the files left.
+  std::vector<std::string> regions;
+  for (const std::string& region : found)
+    if (region != "sprites" && region != "fixed") regions.push_back(region);
+  for (const char* tiles : {"fixed", "sprites"})
+    if (found.count(tiles) > 0) regions.emplace_back(tiles);
   auto is_given = [&](const std::string& region) {
     return std::any_of(given.begin(), given.end(), [&](const SourceOption& g) { return bare_region(g.region) == region; });
   };
@@ -412,7 +421,13 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
           const Input& in = inputs[i];
           const bool sized = sprites ? tile_sized(in) : fix_sized(in);
           const bool named = sprites ? named_tiles(in) : named_fix(in);
-          const bool fits_region = in.size == total || in.size == extent || in.size == std::bit_ceil(extent);
+          // By size alone, only a file no other role took, of the region's size
+          // or of a power of two up to MAME's slack past it.
+          const bool taken = std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end() || named_program(in) ||
+                             (sprites ? named_fix(in) : named_tiles(in));
+          const bool region_sized = in.size == total || in.size == extent ||
+                                    (std::has_single_bit(in.size) && in.size >= extent && in.size <= kRegionSlack * std::bit_ceil(extent));
+          const bool fits_region = !taken && region_sized;
           if (sized && (pass == 0 ? named : fits_region) && in.size <= evidence.limit())
             pick = i;
         }

@@ -272,7 +272,7 @@ TEST_F(Identify, HostilePackagesEndInClearWords) {
   const std::string out = dir_.path("set");
   const Ran r = neorom({"build", list_, apk, "-o", out});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find(":bomb.bin fed nothing (67108864 bytes: larger than any region of the list, not read)\n"),
+  EXPECT_NE(r.out.find(":bomb.bin fed nothing (67108864 bytes: larger than any region of the list could be, not read)\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(":short_game_tiles fed nothing (1000 bytes: not a whole number of sprite tiles)\n"),
