@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <stdexcept>
 
 namespace neo::test {
 
@@ -56,7 +57,15 @@ Argv::Argv(std::vector<std::string> args) : args_(std::move(args)) {
   pointers_.push_back(nullptr);
 }
 
-ConsoleFiles::ConsoleFiles() : con_{std::tmpfile(), std::tmpfile(), std::tmpfile()} {}
+// Files of a folder of its own, not tmpfile(): Windows' tmpfile() names
+// clash between tests run side by side, and then gives no file at all.
+ConsoleFiles::ConsoleFiles()
+    : folder_("console"),
+      con_{std::fopen(folder_.path("in").c_str(), "w+b"), std::fopen(folder_.path("out").c_str(), "w+b"),
+           std::fopen(folder_.path("err").c_str(), "w+b")} {
+  if (con_.in == nullptr || con_.out == nullptr || con_.err == nullptr)
+    throw std::runtime_error("cannot make the console's files in " + folder_.dir().string());
+}
 
 ConsoleFiles::~ConsoleFiles() {
   for (std::FILE* f : {con_.in, con_.out, con_.err})

@@ -55,7 +55,8 @@ class Argv {
   std::vector<char*> pointers_;
 };
 
-// The three standard streams as temporary files, closed at the end.
+// The three standard streams as files of a scratch folder, closed and
+// removed at the end.
 class ConsoleFiles {
  public:
   ConsoleFiles();
@@ -68,6 +69,7 @@ class ConsoleFiles {
   std::string err() const { return contents(con_.err); }
 
  private:
+  ScratchFolder folder_;  // before con_: its files are made in it
   Console con_;
 };
 
