@@ -58,7 +58,9 @@ Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path
     fs::path made;
     for (const fs::path& part : folder_) {
       made /= part;
-      if (fs::exists(made, ec)) continue;
+      // A drive or the root is never made: under Wine "C:" reads as missing
+      // and making it fails ("File exists").
+      if (!made.has_relative_path() || fs::exists(made, ec)) continue;
       if (!fs::create_directory(made, ec)) fail(path_, ec.message());
       if (!made_folder_) {
         made_folder_ = true;
@@ -158,9 +160,8 @@ void Output::rename_all() {
 }
 
 void Output::write_zip() {
-  // Staged under a name of its own and renamed here, although libzip stages
-  // a zip too: written straight to its name, Debian's Windows build of
-  // libzip failed to close it ("File exists").
+  // Staged under a name of its own and renamed once whole, as a folder's
+  // ROMs are, although libzip stages a zip too.
   const std::string part = path_ + run_tag() + ".part";
   std::string why;
   zip_t* archive = open_zip(part, ZIP_CREATE | ZIP_TRUNCATE, why);
