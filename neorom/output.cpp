@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "output.hpp"
 
-#include <zip.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "console.hpp"
@@ -28,11 +28,11 @@ std::string run_tag() { return ".neorom-" + decimal(platform::process_id()); }
   throw OutputError(fill(txt::kOutputUnwritable, {what, why}));
 }
 
-// One fixed time for every entry, 1980-01-01 00:00 in MS-DOS form, and
-// fixed attributes, so the same ROMs always give the same zip.
-constexpr zip_uint16_t kDosTime = 0;
-constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
-constexpr zip_uint32_t kUnixMode = 0100644u << 16;
+// A few: each worker holds one ROM's file in the staging folder.
+unsigned deflating_threads(unsigned asked) {
+  if (asked > 0) return asked;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool is_zip_name(const std::string& path) {
   return tail == ".zip";
 }
 
-Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path_)) {
+Output::Output(std::string path, unsigned threads) : path_(std::move(path)), zip_(is_zip_name(path_)) {
   std::error_code ec;
   if (zip_) {
     if (fs::is_directory(path_, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path_}));
@@ -68,6 +68,7 @@ Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path
       }
     }
   }
+  if (zip_) deflater_ = std::make_unique<Deflater>(deflating_threads(threads));
 }
 
 Output::~Output() {
@@ -79,13 +80,22 @@ fs::path Output::final_path(const std::string& rom_name) const {
 }
 
 fs::path Output::temporary(const std::string& rom_name) const {
-  return zip_ ? folder_ / rom_name : folder_ / ("." + rom_name + run_tag() + ".tmp");
+  return folder_ / ("." + rom_name + run_tag() + ".tmp");
 }
 
 void Output::begin(const std::string& rom_name) {
   close_current();
-  const fs::path temp = temporary(rom_name);
-  staged_[rom_name] = temp;
+  fs::path temp;
+  if (zip_) {
+    // New names for each try: a worker may still be deflating an earlier one.
+    const std::string n = decimal(++roms_begun_);
+    temp = folder_ / (n + ".rom");
+    deflate_to_ = folder_ / (n + ".zip");
+    staged_[rom_name] = deflate_to_;
+  } else {
+    temp = temporary(rom_name);
+    staged_[rom_name] = temp;
+  }
   current_ = std::fopen(temp.string().c_str(), "wb");
   if (current_ == nullptr) fail(temp.string(), std::strerror(errno));
   current_name_ = temp.string();
@@ -104,6 +114,10 @@ void Output::close_current() {
   const bool ok = std::fflush(file) == 0 && !std::ferror(file);
   const int saved = errno;
   if (std::fclose(file) != 0 || !ok) fail(current_name_, std::strerror(ok ? errno : saved));
+  if (zip_) {
+    if (const auto why = deflater_->deflate(current_name_, deflate_to_.string()))
+      throw OutputError(fill(txt::kZipError, {path_, *why}));
+  }
 }
 
 void Output::commit() {
@@ -160,43 +174,30 @@ void Output::rename_all() {
 }
 
 void Output::write_zip() {
+  if (const auto why = deflater_->finish()) throw OutputError(fill(txt::kZipError, {path_, *why}));
   // Staged under a name of its own and renamed once whole, as a folder's
   // ROMs are, although libzip stages a zip too.
   const std::string part = path_ + run_tag() + ".part";
+  // std::map keeps the names sorted, so the entries are in name order.
+  std::vector<DeflatedRom> roms;
+  for (const auto& [name, zip] : staged_) roms.push_back({name, zip.string()});
   std::string why;
-  zip_t* archive = open_zip(part, ZIP_CREATE | ZIP_TRUNCATE, why);
-  if (archive == nullptr) throw OutputError(fill(txt::kZipError, {path_, why}));
-  auto give_up = [&](const std::string& why) {
-    zip_discard(archive);
-    std::error_code ec;
+  std::error_code ec;
+  if (!join_deflated(part, roms, why)) {
     fs::remove(part, ec);
     throw OutputError(fill(txt::kZipError, {path_, why}));
-  };
-  // std::map keeps the names sorted, so the entries are in name order.
-  for (const auto& [name, temp] : staged_) {
-    zip_source_t* source = zip_source_file(archive, temp.string().c_str(), 0, -1);
-    if (source == nullptr) give_up(zip_strerror(archive));
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(source);
-      give_up(zip_strerror(archive));
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_dostime(archive, i, kDosTime, kDosDate, 0) != 0 ||
-        zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, kUnixMode) != 0)
-      give_up(zip_strerror(archive));
   }
-  if (zip_close(archive) != 0) give_up(zip_strerror(archive));
-  std::error_code ec;
   fs::rename(part, path_, ec);
   if (ec) {
+    const std::error_code failed = ec;
     fs::remove(part, ec);
-    fail(path_, ec.message());
+    fail(path_, failed.message());
   }
 }
 
 void Output::rollback() noexcept {
+  // A worker may be writing into the staging folder.
+  deflater_.reset();
   if (current_ != nullptr) {
     std::fclose(current_);
     current_ = nullptr;

@@ -2,16 +2,21 @@
 // Where built ROMs go: a folder, or a zip when the name ends in ".zip".
 // Every ROM is first written under a temporary name and only takes its
 // final name once the whole set has been written, so a failed run leaves
-// nothing behind and never a half-written file under a ROM's name.
+// nothing behind and never a half-written file under a ROM's name. For a
+// zip, each ROM is deflated into a zip of its own as soon as it is written,
+// on worker threads, and commit() joins them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace neo::rom {
+
+class Deflater;
 
 class OutputError : public std::runtime_error {
  public:
@@ -22,8 +27,10 @@ bool is_zip_name(const std::string& path);
 
 class Output {
  public:
-  // Makes the folder (or, for a zip, a staging folder beside it). Throws OutputError.
-  explicit Output(std::string path);
+  // Makes the folder (or, for a zip, a staging folder beside it). Throws
+  // OutputError. `threads`: how many ROMs of a zip are deflated at once (0:
+  // one a core, up to 4); the zip is the same whatever the number.
+  explicit Output(std::string path, unsigned threads = 0);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
   // Without commit(), removes everything this run made.
@@ -52,9 +59,13 @@ class Output {
   std::filesystem::path folder_;   // the output folder, or the zip's staging folder
   bool made_folder_ = false;
   std::filesystem::path first_made_;  // the outermost folder this run made
-  std::map<std::string, std::filesystem::path> staged_;  // ROM name -> temporary file
+  // ROM name -> temporary file (for a zip, the zip of that ROM alone)
+  std::map<std::string, std::filesystem::path> staged_;
   std::FILE* current_ = nullptr;
   std::string current_name_;
+  std::filesystem::path deflate_to_;  // the zip of the ROM being written
+  std::uint64_t roms_begun_ = 0;
+  std::unique_ptr<Deflater> deflater_;
   bool committed_ = false;
 };
 
