@@ -28,7 +28,7 @@ std::string run_tag() { return ".neorom-" + decimal(platform::process_id()); }
   throw OutputError(fill(txt::kOutputUnwritable, {what, why}));
 }
 
-// A few: each worker holds one ROM's file in the staging folder.
+// A few: each worker holds a piece or two in memory.
 unsigned deflating_threads(unsigned asked) {
   if (asked > 0) return asked;
   return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
@@ -83,29 +83,39 @@ fs::path Output::temporary(const std::string& rom_name) const {
   return folder_ / ("." + rom_name + run_tag() + ".tmp");
 }
 
-void Output::begin(const std::string& rom_name) {
-  close_current();
-  fs::path temp;
-  if (zip_) {
-    // New names for each try: a worker may still be deflating an earlier one.
-    const std::string n = decimal(++roms_begun_);
-    temp = folder_ / (n + ".rom");
-    deflate_to_ = folder_ / (n + ".zip");
-    staged_[rom_name] = deflate_to_;
-  } else {
-    temp = temporary(rom_name);
-    staged_[rom_name] = temp;
+template <class Step>
+void Output::zip_step(Step step) {
+  try {
+    step();
+  } catch (const ZipError& e) {
+    throw OutputError(fill(txt::kZipError, {path_, e.what()}));
   }
+}
+
+void Output::begin(const std::string& rom_name) {
+  if (zip_) {
+    // A file of its own for each try: pieces of an earlier one may still be on their way.
+    const fs::path file = folder_ / (decimal(++roms_begun_) + ".deflated");
+    zip_step([&] { deflated_[rom_name] = deflater_->begin(file.string()); });
+    return;
+  }
+  close_current();
+  const fs::path temp = temporary(rom_name);
+  staged_[rom_name] = temp;
   current_ = std::fopen(temp.string().c_str(), "wb");
   if (current_ == nullptr) fail(temp.string(), std::strerror(errno));
   current_name_ = temp.string();
 }
 
 void Output::write(const std::uint8_t* data, std::size_t size) {
+  if (zip_) return zip_step([&] { deflater_->write(data, size); });
   if (size > 0 && std::fwrite(data, 1, size, current_) != size) fail(current_name_, std::strerror(errno));
 }
 
-void Output::end() { close_current(); }
+void Output::end() {
+  if (zip_) return zip_step([&] { deflater_->end(); });
+  close_current();
+}
 
 void Output::close_current() {
   if (current_ == nullptr) return;
@@ -114,17 +124,13 @@ void Output::close_current() {
   const bool ok = std::fflush(file) == 0 && !std::ferror(file);
   const int saved = errno;
   if (std::fclose(file) != 0 || !ok) fail(current_name_, std::strerror(ok ? errno : saved));
-  if (zip_) {
-    if (const auto why = deflater_->deflate(current_name_, deflate_to_.string()))
-      throw OutputError(fill(txt::kZipError, {path_, *why}));
-  }
 }
 
 void Output::commit() {
   close_current();
   std::error_code ec;
   if (zip_) {
-    if (!staged_.empty()) write_zip();
+    if (!deflated_.empty()) write_zip();
     fs::remove_all(folder_, ec);
   } else {
     rename_all();
@@ -174,18 +180,24 @@ void Output::rename_all() {
 }
 
 void Output::write_zip() {
-  if (const auto why = deflater_->finish()) throw OutputError(fill(txt::kZipError, {path_, *why}));
+  // std::map keeps the names sorted, so the entries are in name order.
+  std::vector<DeflatedRom> roms;
+  zip_step([&] {
+    deflater_->finish();
+    for (const auto& [name, number] : deflated_) {
+      roms.push_back(deflater_->result(number));
+      roms.back().name = name;
+    }
+  });
   // Staged under a name of its own and renamed once whole, as a folder's
   // ROMs are, although libzip stages a zip too.
   const std::string part = path_ + run_tag() + ".part";
-  // std::map keeps the names sorted, so the entries are in name order.
-  std::vector<DeflatedRom> roms;
-  for (const auto& [name, zip] : staged_) roms.push_back({name, zip.string()});
-  std::string why;
   std::error_code ec;
-  if (!join_deflated(part, roms, why)) {
+  try {
+    join_deflated(part, roms);
+  } catch (const ZipError& e) {
     fs::remove(part, ec);
-    throw OutputError(fill(txt::kZipError, {path_, why}));
+    throw OutputError(fill(txt::kZipError, {path_, e.what()}));
   }
   fs::rename(part, path_, ec);
   if (ec) {

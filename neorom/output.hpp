@@ -3,8 +3,8 @@
 // Every ROM is first written under a temporary name and only takes its
 // final name once the whole set has been written, so a failed run leaves
 // nothing behind and never a half-written file under a ROM's name. For a
-// zip, each ROM is deflated into a zip of its own as soon as it is written,
-// on worker threads, and commit() joins them.
+// zip, each ROM is deflated as it is written, in pieces on worker threads,
+// into a file of the staging folder, and commit() joins them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +28,8 @@ bool is_zip_name(const std::string& path);
 class Output {
  public:
   // Makes the folder (or, for a zip, a staging folder beside it). Throws
-  // OutputError. `threads`: how many ROMs of a zip are deflated at once (0:
-  // one a core, up to 4); the zip is the same whatever the number.
+  // OutputError. `threads`: how many pieces of a zip's ROMs are deflated at
+  // once (0: one a core, up to 4); the zip is the same whatever the number.
   explicit Output(std::string path, unsigned threads = 0);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -53,19 +53,20 @@ class Output {
   void rollback() noexcept;
   void rename_all();
   void write_zip();
+  template <class Step>
+  void zip_step(Step step);
 
   std::string path_;
   bool zip_ = false;
   std::filesystem::path folder_;   // the output folder, or the zip's staging folder
   bool made_folder_ = false;
   std::filesystem::path first_made_;  // the outermost folder this run made
-  // ROM name -> temporary file (for a zip, the zip of that ROM alone)
-  std::map<std::string, std::filesystem::path> staged_;
+  std::map<std::string, std::filesystem::path> staged_;  // ROM name -> temporary file
   std::FILE* current_ = nullptr;
   std::string current_name_;
-  std::filesystem::path deflate_to_;  // the zip of the ROM being written
+  std::unique_ptr<Deflater> deflater_;       // for a zip
+  std::map<std::string, std::size_t> deflated_;  // ROM name -> its number in deflater_
   std::uint64_t roms_begun_ = 0;
-  std::unique_ptr<Deflater> deflater_;
   bool committed_ = false;
 };
 

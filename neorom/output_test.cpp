@@ -36,10 +36,17 @@ Entries zip_entries(const std::string& path) {
       found.clear();
       break;
     }
-    Bytes bytes(st.size + 1);
-    const zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+    // Read to the end, where libzip checks the CRC32: a failure there comes
+    // only from a read that finds nothing before it.
+    Bytes bytes;
+    std::uint8_t buffer[4096];
+    zip_int64_t n = 0;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
     zip_fclose(file);
-    bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    if (n < 0) {
+      found.clear();
+      break;
+    }
     found.emplace_back(st.name, bytes);
   }
   zip_discard(archive);
@@ -146,41 +153,95 @@ TEST(Output, ZipNotCommittedLeavesNothing) {
   }
 }
 
-// A ROM that cannot be deflated: the reason comes back, from the next
-// call or from finish(), and nothing more is deflated; the same on the
-// caller's thread (no workers) as on workers.
-TEST(Deflater, AFailureIsReportedAndStopsTheRest) {
-  for (const unsigned threads : {0u, 1u, 2u}) {
-    const test::ScratchFolder scratch("deflater-failure");
-    const std::string good = scratch.path("good.rom");
-    ASSERT_TRUE(test::write_file(good, test::random_bytes(4000, 5)));
-    Deflater deflater(threads);
-    const auto first = deflater.deflate(scratch.path("missing.rom"), scratch.path("1.zip"));
-    const auto finished = deflater.finish();
-    ASSERT_TRUE(finished.has_value()) << threads;
-    EXPECT_FALSE(finished->empty()) << threads;
-    if (first) {
-      EXPECT_EQ(*first, *finished) << threads;
+// ROMs deflated in pieces, some pieces smaller than deflate's 32 KiB
+// reach: each ROM reads back whole from the joined zip (libzip checks its
+// CRC32), and the zip is the same whatever the number of threads (none: the
+// caller deflates).
+TEST(Deflater, PiecesJoinIntoTheSameZipWhateverTheNumberOfThreads) {
+  for (const std::size_t piece : {std::size_t{1000}, std::size_t{40000}}) {
+    Bytes pattern(2 * piece + piece / 2);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i % 97 * (i / 300 % 5));
+    const Entries roms{{"empty", {}},
+                       {"one", {42}},
+                       {"exactly-three-pieces", test::random_bytes(3 * piece, 11)},
+                       {"pattern", pattern},
+                       {"a-piece-and-one", test::random_bytes(piece + 1, 12)}};
+    Bytes first;
+    for (const unsigned threads : {0u, 1u, 2u, 3u}) {
+      const test::ScratchFolder scratch("deflater-pieces");
+      std::vector<DeflatedRom> done;
+      {
+        Deflater deflater(threads, piece);
+        std::vector<std::size_t> numbers;
+        for (std::size_t r = 0; r < roms.size(); ++r) {
+          numbers.push_back(deflater.begin(scratch.path(std::to_string(r))));
+          const Bytes& bytes = roms[r].second;
+          // Uneven writes, across the pieces' bounds.
+          for (std::size_t at = 0; at < bytes.size(); at += 777)
+            deflater.write(bytes.data() + at, std::min<std::size_t>(777, bytes.size() - at));
+        }
+        deflater.finish();
+        for (std::size_t r = 0; r < roms.size(); ++r) {
+          done.push_back(deflater.result(numbers[r]));
+          done.back().name = roms[r].first;
+          EXPECT_EQ(done.back().size, roms[r].second.size()) << piece << ' ' << threads << ' ' << roms[r].first;
+        }
+      }
+      const std::string zip = scratch.path("set.zip");
+      join_deflated(zip, done);
+      EXPECT_EQ(zip_entries(zip), roms) << piece << ' ' << threads;
+      const Bytes bytes = test::read_file(zip);
+      if (threads == 0)
+        first = bytes;
+      else
+        EXPECT_EQ(bytes, first) << piece << ' ' << threads << " threads give another zip";
     }
-    EXPECT_EQ(deflater.deflate(good, scratch.path("2.zip")), finished) << threads;
-    EXPECT_EQ(deflater.finish(), finished) << threads;
-    EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{"good.rom"}) << threads;
   }
 }
 
-TEST(JoinDeflated, AMissingPartFailsAndLeavesNoZip) {
-  const test::ScratchFolder scratch("join-missing");
-  const std::string rom = scratch.path("a.rom");
-  ASSERT_TRUE(test::write_file(rom, test::random_bytes(3000, 6)));
+// A ROM whose file cannot be made: the reason, on the caller's thread as
+// on workers.
+TEST(Deflater, AFileThatCannotBeMadeIsReported) {
+  for (const unsigned threads : {0u, 2u}) {
+    const test::ScratchFolder scratch("deflater-unmade");
+    Deflater deflater(threads);
+    const std::string path = scratch.path("missing/0.deflated");
+    try {
+      deflater.begin(path);
+      ADD_FAILURE() << threads << ": no error";
+    } catch (const ZipError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << threads << ": " << e.what();
+    }
+  }
+}
+
+// A deflated file that is missing or not of the size deflating gave fails
+// the join and leaves no zip.
+TEST(JoinDeflated, AMissingOrWrongSizedFileFailsAndLeavesNoZip) {
+  const test::ScratchFolder scratch("join-wrong");
+  DeflatedRom good;
   {
     Deflater deflater(1);
-    EXPECT_FALSE(deflater.deflate(rom, scratch.path("a.zip")).has_value());
-    EXPECT_FALSE(deflater.finish().has_value());
+    const std::size_t n = deflater.begin(scratch.path("a.deflated"));
+    const Bytes bytes = test::random_bytes(3000, 6);
+    deflater.write(bytes.data(), bytes.size());
+    deflater.finish();
+    good = deflater.result(n);
+    good.name = "a.bin";
   }
-  std::string why;
-  EXPECT_FALSE(join_deflated(scratch.path("set.zip"), {{"a.bin", scratch.path("a.zip")}, {"b.bin", scratch.path("b.zip")}}, why));
-  EXPECT_FALSE(why.empty());
-  EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{"a.zip"});
+  DeflatedRom missing = good;
+  missing.name = "b.bin";
+  missing.path = scratch.path("b.deflated");
+  DeflatedRom longer = good, shorter = good;
+  longer.name = shorter.name = "b.bin";
+  longer.compressed += 1;
+  shorter.compressed -= 1;
+  for (const DeflatedRom& wrong : {missing, longer, shorter}) {
+    EXPECT_THROW(join_deflated(scratch.path("set.zip"), {good, wrong}), ZipError) << wrong.compressed;
+    EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{"a.deflated"});
+  }
+  join_deflated(scratch.path("set.zip"), {good});
+  EXPECT_EQ(zip_entries(scratch.path("set.zip")).size(), 1u);
 }
 
 }  // namespace
