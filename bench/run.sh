@@ -4,11 +4,16 @@
 # alternating runs, and reports the ratio of the medians and the tool's peak
 # memory (resident set, from /usr/bin/time).
 #
-#   bench/run.sh [BUILD_DIR] [RUNS]     (default: build/default, 11 runs)
+#   bench/run.sh [BUILD_DIR] [RUNS] [PARTS]
+#
+# (default: build/default, 11 runs, every part). PARTS names the lines to
+# run, e.g. "zip kof2003": kernels pellimar galdrun ostrim vendrel neorom
+# zip arrange kof2003 list identify.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build/default}" && pwd)
 runs=${2:-11}
+parts=${3:-}
 bin=$(cd "$build/bin" && pwd)
 helpers=$(cd "$build/helpers" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/neo-bench.XXXXXX")
@@ -16,6 +21,16 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 now_ns() { date +%s%N; }
+
+# wants PART...: whether any of them is to run.
+wants() {
+  local part
+  [ -z "$parts" ] && return 0
+  for part in "$@"; do
+    [[ " $parts " == *" $part "* ]] && return 0
+  done
+  return 1
+}
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -57,203 +72,228 @@ bench() {
 }
 
 # Each kernel alone, every variant the processor runs.
-if [ -x "$build/bench/kernel_bench" ]; then
+if wants kernels && [ -x "$build/bench/kernel_bench" ]; then
   "$build/bench/kernel_bench"
 fi
-if [ -x "$build/bench/crypto_bench" ]; then
+if wants kernels && [ -x "$build/bench/crypto_bench" ]; then
   "$build/bench/crypto_bench"
 fi
 
 echo "making inputs in $work ..."
-head -c $((64 << 20)) /dev/urandom >tiles64
-head -c $((256 << 20)) /dev/urandom >data256
+if wants pellimar neorom zip kof2003; then
+  head -c $((64 << 20)) /dev/urandom >tiles64
+fi
+if wants galdrun ostrim vendrel; then
+  head -c $((256 << 20)) /dev/urandom >data256
+fi
 
 # pellimar: load, convert, then the full even/odd split, 32 MiB each.
-printf '0 0 2000000 c1.bin 0 1 2000000 c2.bin -1\n' >answers
-bench pellimar tiles64 1.3 $(((64 + 16) << 10)) "$bin/pellimar" tiles64
+if wants pellimar; then
+  printf '0 0 2000000 c1.bin 0 1 2000000 c2.bin -1\n' >answers
+  bench pellimar tiles64 1.3 $(((64 + 16) << 10)) "$bin/pellimar" tiles64
+fi
 : >answers
-bench galdrun data256 1.15 $((8 << 10)) "$bin/galdrun" data256 out.bin
-bench ostrim data256 1.15 $((8 << 10)) "$bin/ostrim" data256 out.bin
-bench vendrel data256 1.05 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 10000000
+if wants galdrun; then
+  bench galdrun data256 1.15 $((8 << 10)) "$bin/galdrun" data256 out.bin
+fi
+if wants ostrim; then
+  bench ostrim data256 1.15 $((8 << 10)) "$bin/ostrim" data256 out.bin
+fi
+if wants vendrel; then
+  bench vendrel data256 1.05 $((8 << 10)) "$bin/vendrel" data256 out.bin 0 10000000
+fi
 
 # neorom: a 64 MiB port tile file and an 8 MiB program into eight 8 MiB C
 # ROMs and two P ROMs, every one checked by CRC32 and SHA-1, against the
 # manual route (galdrun, pellimar cutting the same eight, two vendrel cuts)
 # with no checking, in alternating runs.
 if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
-  head -c $((8 << 20)) /dev/urandom >prog8
-  cut_answers=""
-  specs=()
-  for n in 0 1 2 3; do
-    start=$(printf '%X' $((n * 0x800000)))
-    cut_answers+="$start 0 800000 c$((2 * n + 1)) $start 1 800000 c$((2 * n + 2)) "
-    odd=$(printf '%x' $((n * 0x1000000)))
-    even=$(printf '%x' $((n * 0x1000000 + 1)))
-    specs+=("c$((2 * n + 1))=c$((2 * n + 1))@cslot1:sprites:$odd" "c$((2 * n + 2))=c$((2 * n + 2))@cslot1:sprites:$even")
-  done
-  printf '%s-1\n' "$cut_answers" >manual.answers
-  manual() {
-    "$bin/galdrun" tiles64 tiles.swp >/dev/null &&
-      "$bin/pellimar" tiles.swp <manual.answers >/dev/null &&
-      "$bin/vendrel" prog8 p1 0 100000 >/dev/null &&
-      "$bin/vendrel" prog8 p2 100000 400000 >/dev/null
-  }
-  manual
-  "$helpers/make_list" bench bench.xml "${specs[@]}" p1=p1@cslot1:maincpu:0 p2=p2@cslot1:maincpu:100000
-  : >manual.times
-  : >neorom.times
-  : >neorom.mem
-  for ((i = 0; i < runs; i++)); do
-    rm -rf tiles.swp c[1-8] p1 p2 set
-    sync
-    t0=$(now_ns)
+  if wants neorom zip; then
+    head -c $((8 << 20)) /dev/urandom >prog8
+    cut_answers=""
+    specs=()
+    for n in 0 1 2 3; do
+      start=$(printf '%X' $((n * 0x800000)))
+      cut_answers+="$start 0 800000 c$((2 * n + 1)) $start 1 800000 c$((2 * n + 2)) "
+      odd=$(printf '%x' $((n * 0x1000000)))
+      even=$(printf '%x' $((n * 0x1000000 + 1)))
+      specs+=("c$((2 * n + 1))=c$((2 * n + 1))@cslot1:sprites:$odd" "c$((2 * n + 2))=c$((2 * n + 2))@cslot1:sprites:$even")
+    done
+    printf '%s-1\n' "$cut_answers" >manual.answers
+    manual() {
+      "$bin/galdrun" tiles64 tiles.swp >/dev/null &&
+        "$bin/pellimar" tiles.swp <manual.answers >/dev/null &&
+        "$bin/vendrel" prog8 p1 0 100000 >/dev/null &&
+        "$bin/vendrel" prog8 p2 100000 400000 >/dev/null
+    }
     manual
-    t1=$(now_ns)
-    echo $((t1 - t0)) >>manual.times
-    rm -rf tiles.swp c[1-8] p1 p2 set
-    sync
-    t0=$(now_ns)
-    /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out ||
-      { cat neorom.out; exit 1; }
-    t1=$(now_ns)
-    echo $((t1 - t0)) >>neorom.times
-    cat mem.out >>neorom.mem
-  done
-  manual_ms=$(median <manual.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  neorom_ms=$(median <neorom.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  printf '%-9s %8s ms  manual %6s ms  ratio %5s (limit 1.5)  peak %6d KiB (limit %d KiB)\n' \
-    neorom "$neorom_ms" "$manual_ms" "$(awk -v a="$neorom_ms" -v b="$manual_ms" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(sort -n neorom.mem | tail -1)" $(((64 + 32) << 10))
+    "$helpers/make_list" bench bench.xml "${specs[@]}" p1=p1@cslot1:maincpu:0 p2=p2@cslot1:maincpu:100000
+  fi
+
+  if wants neorom; then
+    : >manual.times
+    : >neorom.times
+    : >neorom.mem
+    for ((i = 0; i < runs; i++)); do
+      rm -rf tiles.swp c[1-8] p1 p2 set
+      sync
+      t0=$(now_ns)
+      manual
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>manual.times
+      rm -rf tiles.swp c[1-8] p1 p2 set
+      sync
+      t0=$(now_ns)
+      /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out ||
+        { cat neorom.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>neorom.times
+      cat mem.out >>neorom.mem
+    done
+    manual_ms=$(median <manual.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    neorom_ms=$(median <neorom.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    printf '%-9s %8s ms  manual %6s ms  ratio %5s (limit 1.5)  peak %6d KiB (limit %d KiB)\n' \
+      neorom "$neorom_ms" "$manual_ms" "$(awk -v a="$neorom_ms" -v b="$manual_ms" 'BEGIN { printf "%.2f", a / b }')" \
+      "$(sort -n neorom.mem | tail -1)" $(((64 + 32) << 10))
+  fi
 
   # The same set to a zip, against `zip -q -6 -r` of the ROMs in a folder.
-  rm -rf tiles.swp c[1-8] p1 p2 set
-  "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out || { cat neorom.out; exit 1; }
-  : >zip.times
-  : >neozip.times
-  : >neozip.mem
-  for ((i = 0; i < runs; i++)); do
-    rm -f set.zip other.zip
-    sync
-    t0=$(now_ns)
-    (cd set && zip -q -6 -r ../other.zip .)
-    t1=$(now_ns)
-    echo $((t1 - t0)) >>zip.times
-    rm -f set.zip other.zip
-    sync
-    t0=$(now_ns)
-    /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set.zip >neorom.out ||
-      { cat neorom.out; exit 1; }
-    t1=$(now_ns)
-    echo $((t1 - t0)) >>neozip.times
-    cat mem.out >>neozip.mem
-  done
-  zip_ms=$(median <zip.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  neozip_ms=$(median <neozip.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  printf '%-9s %8s ms  zip -6 %6s ms  ratio %5s (limit 0.6)  peak %6d KiB (limit %d KiB)\n' \
-    "neorom zip" "$neozip_ms" "$zip_ms" "$(awk -v a="$neozip_ms" -v b="$zip_ms" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(sort -n neozip.mem | tail -1)" $(((64 + 32) << 10))
-  rm -rf set set.zip other.zip prog8
+  if wants zip; then
+    rm -rf tiles.swp c[1-8] p1 p2 set
+    "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set >neorom.out || { cat neorom.out; exit 1; }
+    : >zip.times
+    : >neozip.times
+    : >neozip.mem
+    for ((i = 0; i < runs; i++)); do
+      rm -f set.zip other.zip
+      sync
+      t0=$(now_ns)
+      (cd set && zip -q -6 -r ../other.zip .)
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>zip.times
+      rm -f set.zip other.zip
+      sync
+      t0=$(now_ns)
+      /usr/bin/time -f %M -o mem.out "$bin/neorom" build bench.xml --tiles tiles64 --program prog8 -o set.zip >neorom.out ||
+        { cat neorom.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>neozip.times
+      cat mem.out >>neozip.mem
+    done
+    zip_ms=$(median <zip.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    neozip_ms=$(median <neozip.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    printf '%-9s %8s ms  zip -6 %6s ms  ratio %5s (limit 0.6)  peak %6d KiB (limit %d KiB)\n' \
+      "neorom zip" "$neozip_ms" "$zip_ms" "$(awk -v a="$neozip_ms" -v b="$zip_ms" 'BEGIN { printf "%.2f", a / b }')" \
+      "$(sort -n neozip.mem | tail -1)" $(((64 + 32) << 10))
+    rm -rf set set.zip other.zip prog8
+  fi
 
   # A 2 MiB P1 whose halves the program holds swapped, and no rule that
   # says so: the arrangement search finds it. Its cost is the time over a
   # build of the same ROM from a program that holds it in order.
-  head -c $((2 << 20)) /dev/urandom >p1
-  { tail -c $((1 << 20)) p1; head -c $((1 << 20)) p1; } >prog.swapped
-  "$helpers/make_list" swapped swapped.xml p1=p1@cslot1:maincpu:0
-  : >straight.times
-  : >swapped.times
-  for ((i = 0; i < runs; i++)); do
-    for kind in straight swapped; do
-      if [ $kind = straight ]; then program=p1; else program=prog.swapped; fi
-      rm -rf set
-      t0=$(now_ns)
-      "$bin/neorom" build swapped.xml --program $program -o set >neorom.out || { cat neorom.out; exit 1; }
-      t1=$(now_ns)
-      echo $((t1 - t0)) >>$kind.times
+  if wants arrange; then
+    head -c $((2 << 20)) /dev/urandom >p1
+    { tail -c $((1 << 20)) p1; head -c $((1 << 20)) p1; } >prog.swapped
+    "$helpers/make_list" swapped swapped.xml p1=p1@cslot1:maincpu:0
+    : >straight.times
+    : >swapped.times
+    for ((i = 0; i < runs; i++)); do
+      for kind in straight swapped; do
+        if [ $kind = straight ]; then program=p1; else program=prog.swapped; fi
+        rm -rf set
+        t0=$(now_ns)
+        "$bin/neorom" build swapped.xml --program $program -o set >neorom.out || { cat neorom.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>$kind.times
+      done
     done
-  done
-  grep -q 'halves swapped' neorom.out || { cat neorom.out; exit 1; }
-  straight_ms=$(median <straight.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  swapped_ms=$(median <swapped.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  printf '%-9s %8s ms  in order %6s ms  search %5s ms (limit 50)\n' \
-    arrange "$swapped_ms" "$straight_ms" "$(awk -v a="$swapped_ms" -v b="$straight_ms" 'BEGIN { printf "%.1f", a - b }')"
-  rm -rf p1 prog.swapped set
+    grep -q 'halves swapped' neorom.out || { cat neorom.out; exit 1; }
+    straight_ms=$(median <straight.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    swapped_ms=$(median <swapped.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    printf '%-9s %8s ms  in order %6s ms  search %5s ms (limit 50)\n' \
+      arrange "$swapped_ms" "$straight_ms" "$(awk -v a="$swapped_ms" -v b="$straight_ms" 'BEGIN { printf "%.1f", a - b }')"
+    rm -rf p1 prog.swapped set
+  fi
 
   # kof2003 from its port's files, every scheme at once (CMC50 sprites and
   # M1, the PCM2 scramble, PVC, P ROMs on word lanes): about 90 MiB of ROMs
   # to a zip, against a plain set of the same ROMs' sizes from the same
   # files. Each list is made from a first build's own ROMs, so every ROM
   # checks at its place.
-  head -c $((0x900000)) /dev/urandom >prog9
-  head -c $((0x80000)) /dev/urandom >sound
-  head -c $((16 << 20)) /dev/urandom >samples
-  protected_specs() {
-    printf '%s\n' "271-p1c.p1=$1/271-p1c.p1@cslot1:maincpu:0" "271-p2c.p2=$1/271-p2c.p2@cslot1:maincpu:2" \
-      "271-p3c.p3=$1/271-p3c.p3@cslot1:maincpu:800000" "271-m1c.m1=$1/271-m1c.m1@cslot1:audiocrypt:0" \
-      "271-v1c.v1=$1/271-v1c.v1@cslot1:ymsnd:adpcma:0" "271-v2c.v2=$1/271-v2c.v2@cslot1:ymsnd:adpcma:800000"
-    for n in 0 1 2 3; do
-      printf '%s\n' "271-c$((2 * n + 1))c.c$((2 * n + 1))=$1/271-c$((2 * n + 1))c.c$((2 * n + 1))@cslot1:sprites:$(printf '%x' $((n * 0x1000000)))" \
-        "271-c$((2 * n + 2))c.c$((2 * n + 2))=$1/271-c$((2 * n + 2))c.c$((2 * n + 2))@cslot1:sprites:$(printf '%x' $((n * 0x1000000 + 1)))"
+  if wants kof2003; then
+    head -c $((0x900000)) /dev/urandom >prog9
+    head -c $((0x80000)) /dev/urandom >sound
+    head -c $((16 << 20)) /dev/urandom >samples
+    protected_specs() {
+      printf '%s\n' "271-p1c.p1=$1/271-p1c.p1@cslot1:maincpu:0" "271-p2c.p2=$1/271-p2c.p2@cslot1:maincpu:2" \
+        "271-p3c.p3=$1/271-p3c.p3@cslot1:maincpu:800000" "271-m1c.m1=$1/271-m1c.m1@cslot1:audiocrypt:0" \
+        "271-v1c.v1=$1/271-v1c.v1@cslot1:ymsnd:adpcma:0" "271-v2c.v2=$1/271-v2c.v2@cslot1:ymsnd:adpcma:800000"
+      for n in 0 1 2 3; do
+        printf '%s\n' "271-c$((2 * n + 1))c.c$((2 * n + 1))=$1/271-c$((2 * n + 1))c.c$((2 * n + 1))@cslot1:sprites:$(printf '%x' $((n * 0x1000000)))" \
+          "271-c$((2 * n + 2))c.c$((2 * n + 2))=$1/271-c$((2 * n + 2))c.c$((2 * n + 2))@cslot1:sprites:$(printf '%x' $((n * 0x1000000 + 1)))"
+      done
+    }
+    mkdir -p blank
+    for f in p1c.p1:4194304 p2c.p2:4194304 p3c.p3:1048576 m1c.m1:524288 v1c.v1:8388608 v2c.v2:8388608 \
+      c1c.c1:8388608 c2c.c2:8388608 c3c.c3:8388608 c4c.c4:8388608 c5c.c5:8388608 c6c.c6:8388608 c7c.c7:8388608 c8c.c8:8388608; do
+      head -c "${f#*:}" /dev/zero >"blank/271-${f%%:*}"
     done
-  }
-  mkdir -p blank
-  for f in p1c.p1:4194304 p2c.p2:4194304 p3c.p3:1048576 m1c.m1:524288 v1c.v1:8388608 v2c.v2:8388608 \
-    c1c.c1:8388608 c2c.c2:8388608 c3c.c3:8388608 c4c.c4:8388608 c5c.c5:8388608 c6c.c6:8388608 c7c.c7:8388608 c8c.c8:8388608; do
-    head -c "${f#*:}" /dev/zero >"blank/271-${f%%:*}"
-  done
-  mapfile -t specs < <(protected_specs blank)
-  "$helpers/make_list" kof2003 seed.xml "${specs[@]}"
-  sources=(--tiles tiles64 --program prog9 --region audiocpu=sound --region ymsnd:adpcma=samples)
-  "$bin/neorom" build seed.xml "${sources[@]}" -o seed >/dev/null || true
-  mapfile -t specs < <(protected_specs seed)
-  "$helpers/make_list" kof2003 kof2003.xml "${specs[@]}"
-  # The plain set: the same names and sizes, placed plainly, and no scheme.
-  mapfile -t specs < <(protected_specs seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
-  "$helpers/make_list" plainset plain-seed.xml "${specs[@]}"
-  "$bin/neorom" build plain-seed.xml "${sources[@]}" -o plain-seed >/dev/null || true
-  mapfile -t specs < <(protected_specs plain-seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
-  "$helpers/make_list" plainset plain.xml "${specs[@]}"
-  : >kof2003.times
-  : >plain.times
-  : >kof2003.mem
-  for ((i = 0; i < runs; i++)); do
-    for kind in plain kof2003; do
-      rm -f set.zip
-      sync
-      t0=$(now_ns)
-      /usr/bin/time -f %M -o mem.out "$bin/neorom" build $kind.xml "${sources[@]}" -o set.zip >neorom.out ||
-        { cat neorom.out; exit 1; }
-      t1=$(now_ns)
-      echo $((t1 - t0)) >>$kind.times
-      [ $kind = kof2003 ] && cat mem.out >>kof2003.mem
+    mapfile -t specs < <(protected_specs blank)
+    "$helpers/make_list" kof2003 seed.xml "${specs[@]}"
+    sources=(--tiles tiles64 --program prog9 --region audiocpu=sound --region ymsnd:adpcma=samples)
+    "$bin/neorom" build seed.xml "${sources[@]}" -o seed >/dev/null || true
+    mapfile -t specs < <(protected_specs seed)
+    "$helpers/make_list" kof2003 kof2003.xml "${specs[@]}"
+    # The plain set: the same names and sizes, placed plainly, and no scheme.
+    mapfile -t specs < <(protected_specs seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
+    "$helpers/make_list" plainset plain-seed.xml "${specs[@]}"
+    "$bin/neorom" build plain-seed.xml "${sources[@]}" -o plain-seed >/dev/null || true
+    mapfile -t specs < <(protected_specs plain-seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
+    "$helpers/make_list" plainset plain.xml "${specs[@]}"
+    : >kof2003.times
+    : >plain.times
+    : >kof2003.mem
+    for ((i = 0; i < runs; i++)); do
+      for kind in plain kof2003; do
+        rm -f set.zip
+        sync
+        t0=$(now_ns)
+        /usr/bin/time -f %M -o mem.out "$bin/neorom" build $kind.xml "${sources[@]}" -o set.zip >neorom.out ||
+          { cat neorom.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>$kind.times
+        [ $kind = kof2003 ] && cat mem.out >>kof2003.mem
+      done
     done
-  done
-  grep -q '^kof2003: 14 of 14 ROMs ok' neorom.out || { cat neorom.out; exit 1; }
-  plain_ms=$(median <plain.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  kof2003_ms=$(median <kof2003.times | awk '{ printf "%.1f", $1 / 1e6 }')
-  printf '%-9s %8s ms  plain set %6s ms  ratio %5s (limit 2)  peak %6d KiB (limit %d KiB)\n' \
-    kof2003 "$kof2003_ms" "$plain_ms" "$(awk -v a="$kof2003_ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(sort -n kof2003.mem | tail -1)" $(((64 + 32) << 10))
-  rm -rf prog9 sound samples blank seed plain-seed set.zip
+    grep -q '^kof2003: 14 of 14 ROMs ok' neorom.out || { cat neorom.out; exit 1; }
+    plain_ms=$(median <plain.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    kof2003_ms=$(median <kof2003.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    printf '%-9s %8s ms  plain set %6s ms  ratio %5s (limit 2)  peak %6d KiB (limit %d KiB)\n' \
+      kof2003 "$kof2003_ms" "$plain_ms" "$(awk -v a="$kof2003_ms" -v b="$plain_ms" 'BEGIN { printf "%.2f", a / b }')" \
+      "$(sort -n kof2003.mem | tail -1)" $(((64 + 32) << 10))
+    rm -rf prog9 sound samples blank seed plain-seed set.zip
+  fi
 
   # A list of 60,000 machines (about 70 MB), the game asked for the last one.
-  awk 'BEGIN {
-    print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">"
-    for (m = 0; m < 60000; m++) {
-      printf "\t<machine name=\"m%05d\" sourcefile=\"bench.cpp\" romof=\"neogeo\">\n\t\t<description>Machine %d</description>\n", m, m
-      for (r = 0; r < 7; r++)
-        printf "\t\t<rom name=\"m%05d-%d.bin\" size=\"1048576\" crc=\"%08x\" sha1=\"%040d\" region=\"cslot1:maincpu\" offset=\"%x\"/>\n", m, r, m * 8 + r, m, r * 1048576
-      print "\t</machine>"
-    }
-    print "</mame>"
-  }' >big.xml
-  mkdir -p empty
-  t0=$(now_ns)
-  /usr/bin/time -f %M -o mem.out "$bin/neorom" verify big.xml --game m59999 empty >/dev/null || true
-  t1=$(now_ns)
-  printf '%-9s %8s ms  list of %d MB, 60000 machines  peak %6d KiB (limit %d KiB)\n' \
-    "list" "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" $(($(wc -c <big.xml) / 1000000)) \
-    "$(tail -1 mem.out)" $((64 << 10))
+  if wants list; then
+    awk 'BEGIN {
+      print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">"
+      for (m = 0; m < 60000; m++) {
+        printf "\t<machine name=\"m%05d\" sourcefile=\"bench.cpp\" romof=\"neogeo\">\n\t\t<description>Machine %d</description>\n", m, m
+        for (r = 0; r < 7; r++)
+          printf "\t\t<rom name=\"m%05d-%d.bin\" size=\"1048576\" crc=\"%08x\" sha1=\"%040d\" region=\"cslot1:maincpu\" offset=\"%x\"/>\n", m, r, m * 8 + r, m, r * 1048576
+        print "\t</machine>"
+      }
+      print "</mame>"
+    }' >big.xml
+    mkdir -p empty
+    t0=$(now_ns)
+    /usr/bin/time -f %M -o mem.out "$bin/neorom" verify big.xml --game m59999 empty >/dev/null || true
+    t1=$(now_ns)
+    printf '%-9s %8s ms  list of %d MB, 60000 machines  peak %6d KiB (limit %d KiB)\n' \
+      "list" "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" $(($(wc -c <big.xml) / 1000000)) \
+      "$(tail -1 mem.out)" $((64 << 10))
+  fi
 
   # identify over MAME's whole list, where MAME is installed: a plain set
   # (kof97) and one with CMC42 sprites (mslug3h), each from random port files
@@ -261,7 +301,7 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
   # same bytes elsewhere) those of the ROMs a first build made. Timed against
   # neorom reading the same list to its end, in alternating runs.
   mame=$(command -v mame || { [ -x /usr/games/mame ] && echo /usr/games/mame; } || true)
-  if [ -n "$mame" ]; then
+  if [ -n "$mame" ] && wants identify; then
     "$mame" -noreadconfig -listxml >mame.xml 2>/dev/null
     crc_of() {
       local b

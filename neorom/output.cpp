@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "output.hpp"
 
-#include <zip.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "console.hpp"
@@ -28,11 +28,11 @@ std::string run_tag() { return ".neorom-" + decimal(platform::process_id()); }
   throw OutputError(fill(txt::kOutputUnwritable, {what, why}));
 }
 
-// One fixed time for every entry, 1980-01-01 00:00 in MS-DOS form, and
-// fixed attributes, so the same ROMs always give the same zip.
-constexpr zip_uint16_t kDosTime = 0;
-constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
-constexpr zip_uint32_t kUnixMode = 0100644u << 16;
+// A few: each worker holds a piece or two in memory.
+unsigned deflating_threads(unsigned asked) {
+  if (asked > 0) return asked;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
 
 }  // namespace
 
@@ -43,7 +43,7 @@ bool is_zip_name(const std::string& path) {
   return tail == ".zip";
 }
 
-Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path_)) {
+Output::Output(std::string path, unsigned threads) : path_(std::move(path)), zip_(is_zip_name(path_)) {
   std::error_code ec;
   if (zip_) {
     if (fs::is_directory(path_, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path_}));
@@ -68,6 +68,7 @@ Output::Output(std::string path) : path_(std::move(path)), zip_(is_zip_name(path
       }
     }
   }
+  if (zip_) deflater_ = std::make_unique<Deflater>(deflating_threads(threads));
 }
 
 Output::~Output() {
@@ -79,10 +80,25 @@ fs::path Output::final_path(const std::string& rom_name) const {
 }
 
 fs::path Output::temporary(const std::string& rom_name) const {
-  return zip_ ? folder_ / rom_name : folder_ / ("." + rom_name + run_tag() + ".tmp");
+  return folder_ / ("." + rom_name + run_tag() + ".tmp");
+}
+
+template <class Step>
+void Output::zip_step(Step step) {
+  try {
+    step();
+  } catch (const ZipError& e) {
+    throw OutputError(fill(txt::kZipError, {path_, e.what()}));
+  }
 }
 
 void Output::begin(const std::string& rom_name) {
+  if (zip_) {
+    // A file of its own for each try: pieces of an earlier one may still be on their way.
+    const fs::path file = folder_ / (decimal(++roms_begun_) + ".deflated");
+    zip_step([&] { deflated_[rom_name] = deflater_->begin(file.string()); });
+    return;
+  }
   close_current();
   const fs::path temp = temporary(rom_name);
   staged_[rom_name] = temp;
@@ -92,10 +108,14 @@ void Output::begin(const std::string& rom_name) {
 }
 
 void Output::write(const std::uint8_t* data, std::size_t size) {
+  if (zip_) return zip_step([&] { deflater_->write(data, size); });
   if (size > 0 && std::fwrite(data, 1, size, current_) != size) fail(current_name_, std::strerror(errno));
 }
 
-void Output::end() { close_current(); }
+void Output::end() {
+  if (zip_) return zip_step([&] { deflater_->end(); });
+  close_current();
+}
 
 void Output::close_current() {
   if (current_ == nullptr) return;
@@ -110,7 +130,7 @@ void Output::commit() {
   close_current();
   std::error_code ec;
   if (zip_) {
-    if (!staged_.empty()) write_zip();
+    if (!deflated_.empty()) write_zip();
     fs::remove_all(folder_, ec);
   } else {
     rename_all();
@@ -160,43 +180,36 @@ void Output::rename_all() {
 }
 
 void Output::write_zip() {
+  // std::map keeps the names sorted, so the entries are in name order.
+  std::vector<DeflatedRom> roms;
+  zip_step([&] {
+    deflater_->finish();
+    for (const auto& [name, number] : deflated_) {
+      roms.push_back(deflater_->result(number));
+      roms.back().name = name;
+    }
+  });
   // Staged under a name of its own and renamed once whole, as a folder's
   // ROMs are, although libzip stages a zip too.
   const std::string part = path_ + run_tag() + ".part";
-  std::string why;
-  zip_t* archive = open_zip(part, ZIP_CREATE | ZIP_TRUNCATE, why);
-  if (archive == nullptr) throw OutputError(fill(txt::kZipError, {path_, why}));
-  auto give_up = [&](const std::string& why) {
-    zip_discard(archive);
-    std::error_code ec;
-    fs::remove(part, ec);
-    throw OutputError(fill(txt::kZipError, {path_, why}));
-  };
-  // std::map keeps the names sorted, so the entries are in name order.
-  for (const auto& [name, temp] : staged_) {
-    zip_source_t* source = zip_source_file(archive, temp.string().c_str(), 0, -1);
-    if (source == nullptr) give_up(zip_strerror(archive));
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(source);
-      give_up(zip_strerror(archive));
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_dostime(archive, i, kDosTime, kDosDate, 0) != 0 ||
-        zip_file_set_external_attributes(archive, i, 0, ZIP_OPSYS_UNIX, kUnixMode) != 0)
-      give_up(zip_strerror(archive));
-  }
-  if (zip_close(archive) != 0) give_up(zip_strerror(archive));
   std::error_code ec;
+  try {
+    join_deflated(part, roms);
+  } catch (const ZipError& e) {
+    fs::remove(part, ec);
+    throw OutputError(fill(txt::kZipError, {path_, e.what()}));
+  }
   fs::rename(part, path_, ec);
   if (ec) {
+    const std::error_code failed = ec;
     fs::remove(part, ec);
-    fail(path_, ec.message());
+    fail(path_, failed.message());
   }
 }
 
 void Output::rollback() noexcept {
+  // A worker may be writing into the staging folder.
+  deflater_.reset();
   if (current_ != nullptr) {
     std::fclose(current_);
     current_ = nullptr;

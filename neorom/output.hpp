@@ -2,16 +2,21 @@
 // Where built ROMs go: a folder, or a zip when the name ends in ".zip".
 // Every ROM is first written under a temporary name and only takes its
 // final name once the whole set has been written, so a failed run leaves
-// nothing behind and never a half-written file under a ROM's name.
+// nothing behind and never a half-written file under a ROM's name. For a
+// zip, each ROM is deflated as it is written, in pieces on worker threads,
+// into a file of the staging folder, and commit() joins them.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace neo::rom {
+
+class Deflater;
 
 class OutputError : public std::runtime_error {
  public:
@@ -22,8 +27,10 @@ bool is_zip_name(const std::string& path);
 
 class Output {
  public:
-  // Makes the folder (or, for a zip, a staging folder beside it). Throws OutputError.
-  explicit Output(std::string path);
+  // Makes the folder (or, for a zip, a staging folder beside it). Throws
+  // OutputError. `threads`: how many pieces of a zip's ROMs are deflated at
+  // once (0: one a core, up to 4); the zip is the same whatever the number.
+  explicit Output(std::string path, unsigned threads = 0);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
   // Without commit(), removes everything this run made.
@@ -46,6 +53,8 @@ class Output {
   void rollback() noexcept;
   void rename_all();
   void write_zip();
+  template <class Step>
+  void zip_step(Step step);
 
   std::string path_;
   bool zip_ = false;
@@ -55,6 +64,9 @@ class Output {
   std::map<std::string, std::filesystem::path> staged_;  // ROM name -> temporary file
   std::FILE* current_ = nullptr;
   std::string current_name_;
+  std::unique_ptr<Deflater> deflater_;       // for a zip
+  std::map<std::string, std::size_t> deflated_;  // ROM name -> its number in deflater_
+  std::uint64_t roms_begun_ = 0;
   bool committed_ = false;
 };
 

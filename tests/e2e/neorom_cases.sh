@@ -158,6 +158,7 @@ case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
     unzip -p set.zip "$name" >entry
     expect_same entry "ref/$name"
   done
+  unzip -tq set.zip >/dev/null || fail "unzip -t: $(unzip -t set.zip)"
   [ "$(unzip -v set.zip | grep -c 'Defl:')" = 8 ] || fail "not every entry is deflated: $(unzip -v set.zip)"
   unzip -v set.zip | grep -q '1980-01-01 00:00\|01-01-1980 00:00' || fail "no fixed time: $(unzip -v set.zip)"
   touch -d '2001-02-03' sample_game_tiles sample_game_m68k
