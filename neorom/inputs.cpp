@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <system_error>
 
 #include "console.hpp"
@@ -38,6 +39,52 @@ Zip open_package(const std::string& path) {
   if (archive == nullptr) throw SourceError(fill(txt::kPackageUnreadable, {path, why}));
   return Zip(archive, zip_discard);
 }
+
+// One entry of a package, read in order, exactly as large as the package
+// declares: libzip stops there and checks the CRC32 on the read past the
+// end, so nothing is inflated past the declared size.
+class EntryReader {
+ public:
+  EntryReader(const std::string& package, const std::string& entry, std::string label)
+      : archive_(open_package(package)), file_(nullptr, zip_fclose), label_(std::move(label)) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive_.get(), entry.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+      fail(zip_strerror(archive_.get()));
+    size_ = st.size;
+    file_.reset(zip_fopen(archive_.get(), entry.c_str(), 0));
+    if (!file_) fail(zip_strerror(archive_.get()));
+  }
+
+  std::uint64_t size() const { return size_; }
+
+  // The next out.size() bytes.
+  void read(std::span<std::uint8_t> out) {
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const zip_int64_t n = zip_fread(file_.get(), out.data() + got, out.size() - got);
+      if (n < 0) fail(zip_file_strerror(file_.get()));
+      if (n == 0) fail("it holds less than its declared size");
+      got += static_cast<std::size_t>(n);
+    }
+  }
+
+  // After the last byte: the entry ends there and its CRC32 is right.
+  void finish() {
+    std::uint8_t spare = 0;
+    const zip_int64_t past = zip_fread(file_.get(), &spare, 1);
+    if (past < 0) fail(zip_file_strerror(file_.get()));
+    if (past > 0) fail("it holds more than its declared size");
+  }
+
+ private:
+  [[noreturn]] void fail(const char* why) const { throw SourceError(fill(txt::kSourceUnreadable, {label_, why})); }
+
+  Zip archive_;
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file_;
+  std::string label_;
+  std::uint64_t size_ = 0;
+};
 
 class Gatherer {
  public:
@@ -141,26 +188,10 @@ std::vector<std::uint8_t> read_input(const Input& input, std::uint64_t limit) {
       throw SourceError(fill(txt::kSourceUnreadable, {input.label, "its size changed while it was read"}));
     return bytes;
   }
-  const Zip archive = open_package(input.path);
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), input.entry.c_str(), 0),
-                                                         zip_fclose);
-  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {input.label, zip_strerror(archive.get())}));
-  std::size_t at = 0;
-  // libzip stops at the size the package declares and checks the CRC32
-  // there, so nothing is inflated past it.
-  for (;;) {
-    std::uint8_t spare = 0;
-    std::uint8_t* into = at < bytes.size() ? bytes.data() + at : &spare;
-    const std::size_t want = at < bytes.size() ? std::min<std::size_t>(bytes.size() - at, std::size_t{1} << 20) : 1;
-    const zip_int64_t got = zip_fread(file.get(), into, want);
-    if (got < 0) throw SourceError(fill(txt::kSourceUnreadable, {input.label, zip_file_strerror(file.get())}));
-    if (got == 0) break;
-    if (at >= bytes.size())
-      throw SourceError(fill(txt::kSourceUnreadable, {input.label, "it holds more than its declared size"}));
-    at += static_cast<std::size_t>(got);
-  }
-  if (at != bytes.size())
-    throw SourceError(fill(txt::kSourceUnreadable, {input.label, "it holds less than its declared size"}));
+  // As many bytes as the listing declared, the size the limit was checked against.
+  EntryReader entry(input.path, input.entry, input.label);
+  entry.read(bytes);
+  entry.finish();
   return bytes;
 }
 
@@ -174,29 +205,10 @@ std::string printable(std::string_view name) {
 std::unique_ptr<Source> load_source(const SourceOption& option) {
   if (option.package.empty()) return std::make_unique<Source>(option);
   // Inflated a step at a time into the source's own memory: no whole copy.
-  const Zip archive = open_package(option.package);
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat(archive.get(), option.entry.c_str(), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
-    throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(archive.get(), option.entry.c_str(), 0),
-                                                         zip_fclose);
-  if (!file) throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_strerror(archive.get())}));
-  auto source = std::make_unique<Source>(option, st.size, [&](std::uint64_t, std::span<std::uint8_t> out) {
-    std::size_t got = 0;
-    while (got < out.size()) {
-      const zip_int64_t n = zip_fread(file.get(), out.data() + got, out.size() - got);
-      if (n < 0) throw SourceError(fill(txt::kSourceUnreadable, {option.path, zip_file_strerror(file.get())}));
-      if (n == 0) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "it holds less than its declared size"}));
-      got += static_cast<std::size_t>(n);
-    }
-  });
-  // The read past the end is the one where libzip checks the CRC32.
-  std::uint8_t spare = 0;
-  const zip_int64_t past = zip_fread(file.get(), &spare, 1);
-  if (past != 0)
-    throw SourceError(fill(txt::kSourceUnreadable, {option.path, past < 0 ? zip_file_strerror(file.get())
-                                                                          : "it holds more than its declared size"}));
+  EntryReader entry(option.package, option.entry, option.path);
+  auto source = std::make_unique<Source>(option, entry.size(),
+                                         [&](std::uint64_t, std::span<std::uint8_t> out) { entry.read(out); });
+  entry.finish();
   return source;
 }
 
