@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The character tests of the text the programs read, the same on every host
-// and in every locale: <cctype>'s follow the locale and take only unsigned
-// char values or EOF.
+// The character tests and case changes of the text the programs read, the
+// same on every host and in every locale: <cctype>'s follow the locale and
+// take only unsigned char values or EOF.
 #pragma once
 
 namespace neo {
@@ -18,5 +18,9 @@ constexpr int hex_digit_value(int c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// The ASCII letter in the other case; any other `c` as it is.
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace neo

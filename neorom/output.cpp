@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "characters.hpp"
 #include "console.hpp"
 #include "neorom_texts.hpp"
 #include "platform.hpp"
@@ -39,7 +40,7 @@ unsigned deflating_threads(unsigned asked) {
 bool is_zip_name(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (char& c : tail) c = ascii_lower(c);
   return tail == ".zip";
 }
 

@@ -446,7 +446,7 @@ bool safe_file_name(std::string_view name) {
   // Windows drops a trailing dot or blank and keeps device names for itself.
   if (name.back() == '.' || name.back() == ' ') return false;
   std::string stem(name.substr(0, name.find('.')));
-  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  for (char& c : stem) c = ascii_upper(c);
   static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
   for (const char* device : kDevices)
     if (stem == device) return false;
