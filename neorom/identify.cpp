@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "characters.hpp"
 #include "checksums.hpp"
 #include "console.hpp"
 #include "neorom_texts.hpp"
@@ -39,7 +40,7 @@ constexpr std::uint64_t kRegionSlack = 4;
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (char& c : out) c = ascii_lower(c);
   return out;
 }
 
@@ -49,14 +50,10 @@ std::string base_name(const Input& input) {
   return lower(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
-bool ends_with(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Names only order the trying: the ports name their tile files so.
-bool named_tiles(const Input& input) { return ends_with(base_name(input), "game_tiles"); }
-bool named_fix(const Input& input) { return ends_with(base_name(input), "game_sfix"); }
-bool named_program(const Input& input) { return ends_with(base_name(input), "game_m68k"); }
+bool named_tiles(const Input& input) { return base_name(input).ends_with("game_tiles"); }
+bool named_fix(const Input& input) { return base_name(input).ends_with("game_sfix"); }
+bool named_program(const Input& input) { return base_name(input).ends_with("game_m68k"); }
 bool tile_sized(const Input& input) { return input.size > 0 && input.size % sprites::kTileBytes == 0; }
 bool fix_sized(const Input& input) { return input.size > 0 && input.size % swaps::kFixTileBytes == 0; }
 
@@ -71,21 +68,23 @@ std::string feeding_region(const Game& game, const RomEntry& rom) {
   return bare_region(source_region(find_protection(game.name), rom.region));
 }
 
-bool counts(const Game& game, const RomEntry& rom, bool split) { return !settled_by_list(game, rom, split) && rom.crc; }
-
-// Whether the set's protection changes the bytes of this region's source.
-bool locks(const Protection* p, const std::string& region) {
-  if (p == nullptr) return false;
-  if (region == "sprites") return p->sprites != Protection::Sprites::none;
-  if (region == "maincpu") return p->program != Protection::Program::none;
-  if (region == "audiocpu") return p->m1;
-  if (region == "ymsnd:adpcma") return p->pcm2_halves != 0 || p->pcm2_scramble >= 0;
-  return false;
+// The ROMs whose bytes count for a set's proof: each name once, with
+// checksums, the set's own to build, and not one that no port could match.
+std::vector<std::size_t> counted(const Game& game, const std::vector<Verdict>& verdicts, bool split) {
+  std::vector<std::size_t> roms;
+  std::set<std::string_view> seen;
+  for (std::size_t i = 0; i < game.roms.size(); ++i) {
+    const RomEntry& rom = game.roms[i];
+    if (settled_by_list(game, rom, split) || !rom.crc || verdicts[i].unprovable || !seen.insert(rom.name).second)
+      continue;
+    roms.push_back(i);
+  }
+  return roms;
 }
 
 // Sets whose keys are alike lock a region alike; "" for a region left as it is.
 std::string lock_key(const Protection* p, const std::string& region) {
-  if (!locks(p, region)) return "";
+  if (!locks_region(p, region)) return "";
   if (region == "maincpu") return region + std::to_string(static_cast<int>(p->program)) + "/" + std::to_string(p->program_variant);
   if (region == "ymsnd:adpcma") return region + std::to_string(p->pcm2_halves) + "/" + std::to_string(p->pcm2_scramble);
   return region;
@@ -440,7 +439,7 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
     }
     // Files named as the set's ROMs, of their sizes, that are not the ROMs
     // as they stand: a decrypted set's, laid out and locked again.
-    if (!locks(protection, region)) continue;
+    if (!locks_region(protection, region)) continue;
     SourceOption composed{region, "", kind_of(region)};
     for (const RomEntry& rom : game.roms) {
       if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
@@ -474,14 +473,10 @@ std::string parent_text(const Game& game) {
 
 void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool split, std::size_t& proven,
                  std::size_t& total) {
-  proven = total = 0;
-  std::set<std::string_view> seen;
-  for (std::size_t i = 0; i < game.roms.size(); ++i) {
-    const RomEntry& rom = game.roms[i];
-    if (!counts(game, rom, split) || verdicts[i].unprovable || !seen.insert(rom.name).second) continue;
-    ++total;
-    if (verdicts[i].word == Word::ok) ++proven;
-  }
+  const std::vector<std::size_t> roms = counted(game, verdicts, split);
+  total = roms.size();
+  proven = static_cast<std::size_t>(
+      std::count_if(roms.begin(), roms.end(), [&](std::size_t i) { return verdicts[i].word == Word::ok; }));
 }
 
 std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
@@ -557,7 +552,8 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     }
     // How the region's ROMs were cut, where that was not as listed.
     std::set<std::string> hows;
-    if (protection && locks(protection, bare_region(option.region))) hows.insert(describe_lock(*protection, bare_region(option.region)));
+    if (locks_region(protection, bare_region(option.region)))
+      hows.insert(describe_lock(*protection, bare_region(option.region)));
     for (std::size_t i = 0; i < game.roms.size(); ++i) {
       const RomEntry& rom = game.roms[i];
       if (rom.board() || !rom.placed() || !region_matches(source_region(protection, rom.region), option.region)) continue;
@@ -597,17 +593,14 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
     if (ranked[0].whole() || k >= kCloseShown) continue;
     std::string lacks;
     std::size_t named = 0;
-    std::set<std::string_view> seen;
-    for (std::size_t i = 0; i < c.game->roms.size(); ++i) {
-      const RomEntry& rom = c.game->roms[i];
+    for (std::size_t i : counted(*c.game, c.made.verdicts, c.split)) {
       const Verdict& v = c.made.verdicts[i];
-      if (!counts(*c.game, rom, c.split) || v.unprovable || v.word == Word::ok || !seen.insert(rom.name).second)
-        continue;
+      if (v.word == Word::ok) continue;
       if (named++ == kLacksShown) {
         lacks += ", ...";
         break;
       }
-      lacks += (lacks.empty() ? "" : ", ") + rom.name + " (" + word_text(v.word) + ")";
+      lacks += (lacks.empty() ? "" : ", ") + c.game->roms[i].name + " (" + word_text(v.word) + ")";
     }
     say(out, txt::kLacks, {lacks});
   }

@@ -119,6 +119,15 @@ void lock(const Protection& p, Source& source, std::vector<std::string>& notes) 
   }
 }
 
+bool locks_region(const Protection* p, const std::string& region) {
+  if (p == nullptr) return false;
+  if (region == "sprites") return p->sprites != Sprites::none;
+  if (region == "maincpu") return p->program != Program::none;
+  if (region == "audiocpu") return p->m1;
+  if (region == "ymsnd:adpcma") return p->pcm2_halves != 0 || p->pcm2_scramble >= 0;
+  return false;
+}
+
 std::string describe_lock(const Protection& p, const std::string& region) {
   if (region == "sprites" && p.sprites != Sprites::none) {
     char key[3];

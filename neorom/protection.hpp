@@ -42,6 +42,9 @@ void lock(const Protection& protection, Source& source, std::vector<std::string>
 
 // The fix layer MAME takes from the end of the port's sprites, for a check
 // of a fix file given all the same; before the sprites are locked.
+// Whether locking changes the source of this region (a bare region name).
+bool locks_region(const Protection* protection, const std::string& region);
+
 // How the region's source is locked, in the report's words: "CMC50 key 0x9d".
 std::string describe_lock(const Protection& protection, const std::string& region);
 
