@@ -111,7 +111,7 @@ Copyright: the neorom authors
 License: Expat
  ${licence}
 
-Files: neorom/load_rules_data.inc neorom/protection_data.inc
+Files: neorom/planning/load_rules_data.inc neorom/protection/protection_data.inc
 Copyright: Bryan McPhail, Ernesto Corvi, Andrew Prime, Zsolt Vasvari (MAME)
 License: BSD-3-clause
  ${bsd}

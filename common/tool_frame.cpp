@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tool_frame.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -143,11 +144,11 @@ std::unique_ptr<platform::ZeroedBuffer> open_block_files(const Console& con, int
   return buffer;
 }
 
-int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&)) {
+int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&), int lost) {
   platform::ready_process();
   const int status = run(argc, argv, standard_console());
   // A failure status of its own says more than that the console went away.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return status == 0 ? 1 : status;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return status == 0 ? lost : std::max(status, lost);
   return status;
 }
 

@@ -108,7 +108,8 @@ std::unique_ptr<platform::ZeroedBuffer> open_block_files(const Console& con, int
 
 // A program's `main`: readies the process, runs the program on the standard
 // console and returns its status. A run that could not print to its
-// console (a reader that went away) has not done all it was asked: 1.
-int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&));
+// console (a reader that went away) has not done all it was asked: status
+// `lost`, unless the program's own status is a failure already.
+int tool_main(int argc, char** argv, int (*run)(int, char**, const Console&), int lost = 1);
 
 }  // namespace neo

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checksums.hpp"
+#include "base/checksums.hpp"
 #include "streams.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rom_list.hpp"
+#include "list/rom_list.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data), size);

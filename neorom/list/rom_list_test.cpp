@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: MIT
+#include "list/rom_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace neo::rom {
+namespace {
+
+const char* kSha = "0123456789abcdef0123456789abcdef01234567";
+
+std::string listxml(const std::string& machines) {
+  return "<?xml version=\"1.0\"?>\n<!DOCTYPE mame [\n<!ELEMENT mame (machine+)>\n"
+         "<!ATTLIST mame build CDATA #IMPLIED>\n]>\n<mame build=\"0.262\">\n" +
+         machines + "</mame>\n";
+}
+
+std::string rom(const std::string& attrs) { return "<rom " + attrs + "/>\n"; }
+
+const std::string kBios =
+    "<machine name=\"neogeo\" isbios=\"yes\"><description>BIOS</description>" +
+    rom("name=\"sp-s2.sp1\" bios=\"euro\" size=\"131072\" crc=\"9036d879\" region=\"mainbios\" offset=\"0\"") +
+    rom("name=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\" region=\"fixedbios\" offset=\"0\"") +
+    "</machine>\n";
+const std::string kDevice =
+    "<machine name=\"68000\" isdevice=\"yes\" runnable=\"no\">" +
+    rom("name=\"dev.bin\" size=\"16\" crc=\"00000000\"") + "</machine>\n";
+
+std::string game(const std::string& name, const std::string& roms) {
+  return "<machine name=\"" + name + "\" romof=\"neogeo\"><description>A &amp; B</description>"
+         "<year>1999</year>" + roms + "<device_ref name=\"68000\"/>"
+         "<dipswitch name=\"d\" tag=\"t\" mask=\"1\"><dipvalue name=\"Off\" value=\"1\"/></dipswitch></machine>\n";
+}
+
+const std::string kGameRoms =
+    rom("name=\"sp-s2.sp1\" merge=\"sp-s2.sp1\" bios=\"euro\" size=\"131072\" crc=\"9036d879\" region=\"mainbios\" offset=\"0\"") +
+    rom(std::string("name=\"001-p1.p1\" size=\"1048576\" crc=\"12345678\" sha1=\"") + kSha +
+        "\" region=\"cslot1:maincpu\" offset=\"0\"") +
+    rom("name=\"001-c2.c2\" size=\"8388608\" crc=\"abcdef01\" region=\"cslot1:sprites\" offset=\"1000001\"") +
+    rom("name=\"001-x1.x1\" size=\"65536\" status=\"nodump\" region=\"cslot1:extra\" offset=\"0\"");
+
+TEST(RomList, ListxmlKeepsTheGameAndEveryAttribute) {
+  const Game g = parse_rom_list(listxml(kBios + game("alpha", kGameRoms) + kDevice), std::nullopt);
+  EXPECT_EQ(g.kind, ListKind::listxml);
+  EXPECT_EQ(g.name, "alpha");
+  EXPECT_EQ(g.parent(), "neogeo");
+  ASSERT_EQ(g.roms.size(), 4u);
+  EXPECT_TRUE(g.roms[0].board());
+  EXPECT_EQ(g.bios_set, "neogeo");
+  EXPECT_EQ(g.roms[1].name, "001-p1.p1");
+  EXPECT_EQ(g.roms[1].size, 1048576u);
+  EXPECT_EQ(g.roms[1].crc, 0x12345678u);
+  ASSERT_TRUE(g.roms[1].sha1);
+  EXPECT_EQ(sha1_text(*g.roms[1].sha1), kSha);
+  EXPECT_EQ(g.roms[2].region, "cslot1:sprites");
+  EXPECT_EQ(g.roms[2].offset, 0x1000001u);
+  EXPECT_FALSE(g.roms[2].sha1);
+  EXPECT_TRUE(g.roms[2].checkable());
+  EXPECT_FALSE(g.roms[3].checkable());
+}
+
+TEST(RomList, BoardRomsAreToldFromTheRomsAParentShares) {
+  struct Case {
+    const char* merge;
+    const char* bios;
+    const char* region;
+    bool bios_named;
+    bool board;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"sp-s2.sp1", "euro", "mainbios", false, true, false},
+      {"sfix.sfix", "", "fixedbios", false, true, false},
+      {"000-lo.lo", "", "spritegen:zoomy", false, true, false},
+      {"sm1.sm1", "", "audiobios", false, true, false},
+      {"001-p1.p1", "", "cslot1:maincpu", false, false, true},
+      {"001-p1.p1", "", "maincpu", false, false, true},  // an older list, without slots
+      {"001-p1.p1", "", "", false, false, true},         // a DAT
+      {"sfix.sfix", "", "", true, true, false},          // a DAT whose BIOS machine names it
+      {"", "", "cslot1:maincpu", false, false, false},
+      {"", "", "mcu", false, false, false},
+  };
+  for (const Case& c : cases) {
+    RomEntry r;
+    r.merge = c.merge;
+    r.bios = c.bios;
+    r.region = c.region;
+    r.bios_named = c.bios_named;
+    EXPECT_EQ(r.board(), c.board) << c.merge << " " << c.region;
+    EXPECT_EQ(r.shared(), c.shared) << c.merge << " " << c.region;
+  }
+}
+
+TEST(RomList, TheBiosSetIsTheRootOfTheRomofChain) {
+  const std::string clone =
+      "<machine name=\"alphah\" cloneof=\"alpha\" romof=\"alpha\"><description>A</description>" +
+      rom("name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\" region=\"fixedbios\" offset=\"0\"") +
+      rom("name=\"002-p1.p1\" size=\"1048576\" crc=\"12345679\" region=\"cslot1:maincpu\" offset=\"0\"") +
+      "</machine>\n";
+  const std::string whole = listxml(game("alpha", kGameRoms) + clone + kBios);
+  EXPECT_EQ(parse_rom_list(whole, "alphah").bios_set, "neogeo");
+  EXPECT_EQ(parse_rom_list(whole, "alpha").bios_set, "neogeo");
+  // A list of the clone alone does not say which set its parent's BIOS is.
+  EXPECT_EQ(parse_rom_list(listxml(clone), "alphah").bios_set, "");
+  EXPECT_EQ(parse_rom_list(listxml(kBios), "neogeo").bios_set, "");
+}
+
+TEST(RomList, ChoosingTheMachine) {
+  const std::string two = listxml(kBios + game("alpha", kGameRoms) + game("beta", kGameRoms) + kDevice);
+  EXPECT_EQ(parse_rom_list(two, "beta").name, "beta");
+  EXPECT_EQ(parse_rom_list(two, "neogeo").name, "neogeo");
+  EXPECT_EQ(parse_rom_list(listxml(kBios + kDevice), std::nullopt).name, "neogeo");
+  struct Case {
+    std::string xml;
+    std::optional<std::string> game;
+    const char* error;
+  };
+  const Case cases[] = {
+      {two, std::nullopt, "list holds 3 machines with ROMs of their own (neogeo, alpha, beta); pick one with --game"},
+      {two, "gamma", "no machine named 'gamma' in list"},
+      {listxml(kDevice), std::nullopt, "list holds no machine with ROMs"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_rom_list(c.xml, c.game);
+      ADD_FAILURE() << "no error for " << c.error;
+    } catch (const ListError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+TEST(RomList, DatsWithGameOrMachineElements) {
+  for (const char* element : {"game", "machine"}) {
+    const std::string xml =
+        std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+                    "\"http://www.logiqx.com/Dats/datafile.dtd\">\n<datafile><header><name>x</name></header>\n<") +
+        element + " name=\"alpha\" romof=\"neogeo\"><description>A</description>" +
+        rom("name=\"001-p1.p1\" size=\"1048576\" crc=\"12345678\" md5=\"00\"") + "</" + element +
+        ">\n</datafile>\n";
+    const Game g = parse_rom_list(xml, std::nullopt);
+    EXPECT_EQ(g.kind, ListKind::dat);
+    ASSERT_EQ(g.roms.size(), 1u);
+    EXPECT_FALSE(g.roms[0].placed());
+  }
+}
+
+TEST(RomList, MalformedAndHostileListsAreRefusedWithTheirLine) {
+  const std::string bomb =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE mame [\n<!ENTITY a \"aaaaaaaaaa\">\n"
+      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n]>\n"
+      "<mame><machine name=\"x\"><description>&c;&c;&c;</description></machine></mame>\n";
+  struct Case {
+    std::string xml;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"", "list:1: malformed list: no element found"},
+      {"<mame><machine name=\"a\">", "list:1: malformed list: no element found"},
+      {"<mame><machine name=\"a\"></mame>", "list:1: malformed list: mismatched tag"},
+      {"<softwarelist name=\"x\"/>", "list is neither a MAME -listxml list nor a Logiqx XML DAT"},
+      {bomb, "list:3: entity declarations are not accepted in a ROM list"},
+      {listxml(game("a", rom("name=\"r\" size=\"99999999999999999999\" crc=\"12345678\""))),
+       "list:7: ROM r has a bad size '99999999999999999999'"},
+      {listxml(game("a", rom("name=\"r\" size=\"-1\" crc=\"12345678\""))), "list:7: ROM r has a bad size '-1'"},
+      {listxml(game("a", rom("name=\"r\" crc=\"12345678\""))), "list:7: ROM r has a bad size ''"},
+      {listxml(game("a", rom("name=\"r\" size=\"4\" crc=\"1234567\""))), "list:7: ROM r has a bad crc '1234567'"},
+      {listxml(game("a", rom("name=\"r\" size=\"4\" sha1=\"12\""))), "list:7: ROM r has a bad sha1 '12'"},
+      {listxml(game("a", rom("name=\"r\" size=\"4\" crc=\"12345678\" offset=\"10000000000000000\""))),
+       "list:7: ROM r has a bad offset '10000000000000000'"},
+      {listxml(game("a", rom("size=\"4\""))), "list:7: a rom without a name"},
+      {listxml(game("a", rom("name=\"r\" size=\"4\" crc=\"12345678\"") + rom("name=\"r\" size=\"4\" crc=\"12345679\""))),
+       "list: machine a lists two different ROMs named r"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_rom_list(c.xml, std::nullopt);
+      ADD_FAILURE() << "no error for " << c.error;
+    } catch (const ListError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
+TEST(RomList, AMachineOfEndlessRomsIsRefusedNotHeld) {
+  std::string roms;
+  for (int i = 0; i <= 65536; ++i) roms += "<rom name=\"r\" size=\"4\" crc=\"12345678\"/>";
+  try {
+    parse_rom_list(listxml(game("a", roms)), std::nullopt);
+    ADD_FAILURE() << "no error";
+  } catch (const ListError& e) {
+    EXPECT_STREQ(e.what(), "list:7: machine a lists more than 65536 ROMs");
+  }
+  // Just under the limit, one name listed again and again is one ROM.
+  roms.resize(roms.size() - std::string("<rom name=\"r\" size=\"4\" crc=\"12345678\"/>").size());
+  EXPECT_EQ(parse_rom_list(listxml(game("a", roms)), std::nullopt).roms.size(), 65536u);
+}
+
+TEST(RomList, NamesThatWouldLeaveTheOutputFolderAreRefused) {
+  for (const char* name : {"..", ".", "../x.bin", "a/b", "a\\b", "c:x", "/etc/passwd", "CON", "nul.bin",
+                           "com1.c1", "x.", "x ", ""}) {
+    const std::string xml = listxml(game("a", rom(std::string("name=\"") + name + "\" size=\"4\" crc=\"12345678\"")));
+    EXPECT_THROW(parse_rom_list(xml, std::nullopt), ListError) << name;
+  }
+  for (const char* name : {"250-c1.c1", "sp-s2.sp1", "x..y", "console.bin", "com10"})
+    EXPECT_TRUE(safe_file_name(name)) << name;
+  // A BIOS entry is never written, whatever its name; a ROM shared with
+  // the parent is, as a clone's own.
+  const std::string bios = listxml(game("a", rom("name=\"../p\" merge=\"p\" bios=\"euro\" size=\"4\" crc=\"12345678\"") +
+                                              rom("name=\"r\" size=\"4\" crc=\"12345678\"")));
+  EXPECT_EQ(parse_rom_list(bios, std::nullopt).roms.size(), 2u);
+  const std::string shared = listxml(game("a", rom("name=\"../p\" merge=\"p\" size=\"4\" crc=\"12345678\"") +
+                                                rom("name=\"r\" size=\"4\" crc=\"12345678\"")));
+  EXPECT_THROW(parse_rom_list(shared, std::nullopt), ListError);
+}
+
+TEST(RomList, StreamingInSmallPiecesGivesTheSameGame) {
+  const std::string xml = listxml(kBios + game("alpha", kGameRoms) + game("beta", kGameRoms) + kDevice);
+  ListReader reader("list", std::string("alpha"));
+  for (std::size_t at = 0; at < xml.size(); at += 7)
+    if (!reader.feed(xml.data() + at, std::min<std::size_t>(7, xml.size() - at), at + 7 >= xml.size())) break;
+  const Game g = reader.result();
+  EXPECT_EQ(g.name, "alpha");
+  EXPECT_EQ(g.roms.size(), 4u);
+}
+
+}  // namespace
+}  // namespace neo::rom
+
+namespace neo::rom {
+namespace {
+
+TEST(NeogeoSets, KeepsEveryCartridgeSetAndNothingElse) {
+  const std::string xml =
+      "<mame>"
+      "<machine name=\"neogeo\" isbios=\"yes\"><description>Neo-Geo</description>"
+      "<rom name=\"sp-s2.sp1\" bios=\"euro\" size=\"4\" crc=\"00000001\" region=\"mainbios\" offset=\"0\"/></machine>"
+      "<machine name=\"pacman\"><description>Pac-Man</description>"
+      "<rom name=\"pm.6e\" size=\"4\" crc=\"00000002\" region=\"maincpu\" offset=\"0\"/></machine>"
+      "<machine name=\"puckman\" cloneof=\"pacman\" romof=\"pacman\">"
+      "<rom name=\"pm1.6e\" size=\"4\" crc=\"00000003\" region=\"maincpu\" offset=\"0\"/></machine>"
+      "<machine name=\"ng_prot\" isdevice=\"yes\"/>"
+      "<machine name=\"joyjoy\" romof=\"neogeo\"><description>Puzzled &amp; Joy</description>"
+      "<rom name=\"sp-s2.sp1\" merge=\"sp-s2.sp1\" bios=\"euro\" size=\"4\" crc=\"00000001\" region=\"mainbios\" offset=\"0\"/>"
+      "<rom name=\"021-p1.p1\" size=\"4\" crc=\"00000004\" region=\"cslot1:maincpu\" offset=\"0\"/>"
+      "<rom name=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/></machine>"
+      "<machine name=\"joyjoyb\" cloneof=\"joyjoy\" romof=\"joyjoy\"><description>Bad</description>"
+      "<rom name=\"../x\" size=\"4\" crc=\"00000006\" region=\"cslot1:sprites\" offset=\"0\"/></machine>"
+      "<machine name=\"joyjoya\" cloneof=\"joyjoy\" romof=\"joyjoy\"><description>Other</description>"
+      "<rom name=\"021-p1a.p1\" size=\"4\" crc=\"00000007\" region=\"cslot1:maincpu\" offset=\"0\"/>"
+      "<rom name=\"021-c1.c1\" merge=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/>"
+      "<device_ref name=\"ng_prot\"/></machine>"
+      "<machine name=\"joyjoy4\" cloneof=\"joyjoy\" romof=\"joyjoy\">"
+      "<rom name=\"021-c1.c1\" merge=\"021-c1.c1\" size=\"4\" crc=\"00000005\" region=\"cslot1:sprites\" offset=\"0\"/>"
+      "</machine>"
+      "</mame>";
+  const std::vector<Game> sets = parse_neogeo_sets(xml);
+  // No BIOS, no device, no other system's game, and no set whose names could
+  // leave the output; a clone that shares every ROM is a set all the same.
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(sets[2].name, "joyjoy4");
+  EXPECT_EQ(sets[0].name, "joyjoy");
+  EXPECT_EQ(sets[0].description, "Puzzled & Joy");
+  EXPECT_EQ(sets[0].bios_set, "neogeo");
+  EXPECT_TRUE(sets[0].roms[0].board());
+  EXPECT_EQ(sets[1].name, "joyjoya");
+  EXPECT_EQ(sets[1].cloneof, "joyjoy");
+  EXPECT_EQ(sets[1].bios_set, "neogeo");
+  EXPECT_EQ(sets[1].protections, std::vector<std::string>{"ng_prot"});
+  // The same list read for one machine still gives it, description and all.
+  EXPECT_EQ(parse_rom_list(xml, std::string("joyjoya")).description, "Other");
+}
+
+TEST(NeogeoSets, InADatTheParentsLeadToNeogeo) {
+  const std::string dat =
+      "<datafile><game name=\"neogeo\" isbios=\"yes\"><rom name=\"a\" size=\"1\" crc=\"00000001\"/></game>"
+      "<game name=\"galaxian\"><rom name=\"g\" size=\"1\" crc=\"00000002\"/></game>"
+      "<game name=\"kof98\" romof=\"neogeo\"><rom name=\"p\" size=\"1\" crc=\"00000003\"/></game>"
+      "<game name=\"kof98h\" cloneof=\"kof98\" romof=\"kof98\"><rom name=\"q\" size=\"1\" crc=\"00000004\"/></game>"
+      "<game name=\"superg\" cloneof=\"galaxian\" romof=\"galaxian\"><rom name=\"s\" size=\"1\" crc=\"00000005\"/></game>"
+      "</datafile>";
+  const std::vector<Game> sets = parse_neogeo_sets(dat);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].name, "kof98");
+  EXPECT_EQ(sets[1].name, "kof98h");
+}
+
+TEST(NeogeoSets, AListOfEndlessSetsIsRefused) {
+  std::string xml = "<mame>";
+  for (int i = 0; i <= 4096; ++i)
+    xml += "<machine name=\"s" + std::to_string(i) +
+           "\" romof=\"neogeo\"><rom name=\"c\" size=\"1\" crc=\"00000001\" region=\"sprites\" offset=\"0\"/></machine>";
+  xml += "</mame>";
+  try {
+    parse_neogeo_sets(xml);
+    FAIL() << "no error";
+  } catch (const ListError& e) {
+    EXPECT_EQ(std::string(e.what()), "list:1: more than 4096 NEOGEO sets");
+  }
+}
+
+}  // namespace
+}  // namespace neo::rom

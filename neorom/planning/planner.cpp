@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "planning/planner.hpp"
+
+#include <algorithm>
+
+#include "console.hpp"
+#include "planning/load_rules.hpp"
+#include "base/texts.hpp"
+#include "printed.hpp"
+#include "planning/slips.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+// Where a ROM that is not at its listed place is looked for: at every
+// multiple of this, or of its size when that is smaller.
+constexpr std::uint64_t kSearchStep = std::uint64_t{1} << 16;
+// The sound CPU's region holds the M1's first 64 KiB in front of it.
+constexpr std::uint64_t kSoundWindow = 0x10000;
+
+// A slip's text after an offset: without its "mended: ".
+std::string tail(const std::string& text) {
+  const std::string mended = "mended: ";
+  return text.rfind(mended, 0) == 0 ? text.substr(mended.size()) : text;
+}
+
+Verdict with_note(Verdict v, const std::string& note) {
+  if (!note.empty()) v.reason = v.reason.empty() ? note : v.reason + "; " + note;
+  return v;
+}
+
+Plan plan_of(const LoadRule& rule) {
+  Plan plan;
+  for (const RuleLoad& load : rule.loads) {
+    if (load.length == 0) break;
+    if (load.at == kDropped)
+      plan.pieces.push_back({0, load.length, 1, 1, true});
+    else
+      plan.pieces.push_back({load.at, load.length, std::uint32_t{load.lanes} * load.width, load.width, false});
+  }
+  if (rule.swap_words) plan.transforms = kSwapWords;
+  return plan;
+}
+
+bool rule_is_sound(const LoadRule& rule) {
+  for (const RuleLoad& load : rule.loads) {
+    if (load.length == 0) break;
+    if (load.lanes == 0 || load.width == 0 || (load.width != 1 && load.width != 2)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Plan> Planner::loading_plan(const RomEntry& rom, std::string& note) const {
+  const SourceOption& option = source_.option();
+  if (const LoadRule* rule = find_load_rule(game_.name, rom.name, rom.crc)) {
+    const std::string region(rule->region);
+    const bool same_region = rom.region.empty() ? region_matches(region, option.region)
+                                                : bare_region(rom.region) == region;
+    const Plan plan = plan_of(*rule);
+    if (same_region && rule->size == rom.size && plan.size() == rom.size && rule_is_sound(*rule)) return plan;
+    if (same_region || !rom.region.empty())
+      note = fill(txt::kWhyRuleDisagrees, {rom.name, region, decimal(rule->size)});
+  }
+  if (!rom.placed()) return std::nullopt;
+  const std::uint32_t stride = source_.kind() == SourceKind::sprites ? 2 : 1;
+  return Plan{{Piece{*rom.offset, rom.size, stride, 1, false}}};
+}
+
+bool Planner::candidate(const RomEntry& rom, const Plan& plan) const {
+  if (!fits(source_, plan)) return false;
+  if (rom.crc && crc_of(source_, plan) != *rom.crc) return false;
+  return matches(rom, digest_of(source_, plan));
+}
+
+std::string Planner::mended(const char* text) const { return fill(text, {source_.option().path}); }
+
+std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan* listed) const {
+  if (rom.size == 0) return std::nullopt;
+  const bool sprites = source_.kind() == SourceKind::sprites;
+  const std::uint32_t stride = sprites ? 2 : 1;
+  std::optional<std::uint64_t> skip;
+  if (listed && listed->pieces.size() == 1 && listed->pieces[0].stride == stride) skip = listed->pieces[0].offset;
+  const std::string& path = source_.option().path;
+
+  auto reason = [&](const Slip* slip, std::uint64_t at) -> std::string {
+    if (!listed) return slip ? mended(slip->mended) : "";
+    const std::string was = hex(listed->pieces.empty() ? 0 : listed->pieces[0].offset);
+    if (slip) return fill(txt::kMendedOffsetSlip, {hex(at), path, was, tail(mended(slip->mended))});
+    if (at == kSoundWindow && skip == 0 && bare_region(source_.option().region) == "audiocpu")
+      return fill(txt::kMendedWindow, {hex(at), path});
+    return fill(txt::kMendedOffset, {hex(at), path, was});
+  };
+  auto look = [&](const Slip* slip) -> std::optional<Found> {
+    const unsigned transforms = slip ? slip->transforms : kNoTransform;
+    auto at = [&](std::uint64_t first) -> std::optional<Found> {
+      if (!slip && first == skip) return std::nullopt;
+      Plan plan{{Piece{first, rom.size, stride, 1, false}}, transforms};
+      if (!candidate(rom, plan)) return std::nullopt;
+      return Found{std::move(plan), reason(slip, first)};
+    };
+    if (sprites) {
+      // A C ROM of a pair starts at a multiple of its own size, either parity.
+      for (std::uint64_t start = 0; 2 * start < source_.size(); start += rom.size)
+        for (std::uint64_t parity : {0, 1})
+          if (auto f = at(2 * start + parity)) return f;
+      return std::nullopt;
+    }
+    const std::uint64_t step = std::min(rom.size, kSearchStep);
+    for (std::uint64_t first = 0; first <= source_.size() && source_.size() - first >= rom.size; first += step)
+      if (auto f = at(first)) return f;
+    return std::nullopt;
+  };
+  if (auto f = look(nullptr)) return f;
+  for (const Slip& slip : slips())
+    if (tried_on(slip, source_.kind()))
+      if (auto f = look(&slip)) return f;
+  return std::nullopt;
+}
+
+std::optional<Planner::Found> Planner::search(const RomEntry& rom, const Plan* listed) {
+  if (listed && fits(source_, *listed)) {
+    // A slip of the whole file, with the ROM where it belongs.
+    for (const Slip& slip : slips()) {
+      if (!tried_on(slip, source_.kind())) continue;
+      Plan plan = *listed;
+      plan.transforms ^= slip.transforms;
+      if (candidate(rom, plan)) return Found{std::move(plan), mended(slip.mended)};
+    }
+  }
+  if (auto f = elsewhere(rom, listed)) return f;
+  if (auto a = arranger_.find(rom)) return Found{std::move(a->plan), std::move(a->how)};
+  return std::nullopt;
+}
+
+Verdict Planner::make_placed(const RomEntry& rom, const Writer& write) {
+  std::string note;
+  const std::optional<Plan> plan = loading_plan(rom, note);
+  if (plan && fits(source_, *plan)) {
+    if (plan->has_filled()) return with_note(partly_kept(rom, *plan, write(*plan)), note);
+    const Digest as_planned = write(*plan);
+    if (matches(rom, as_planned)) return with_note(judged(rom, as_planned), note);
+    if (auto found = search(rom, &*plan)) return with_note(judged(rom, write(found->plan), found->how), note);
+    // Written as made: the report says it is not the listed ROM.
+    return with_note(judged(rom, as_planned), note);
+  }
+  if (auto found = search(rom, plan ? &*plan : nullptr))
+    return with_note(judged(rom, write(found->plan), found->how), note);
+  if (!plan) return with_note({Word::unbuilt, std::nullopt, txt::kWhyNotFound}, note);
+  std::uint64_t end = 0;
+  for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+  return with_note({Word::unbuilt, std::nullopt,
+                    fill(txt::kWhyTooShort, {source_.option().path, hex(end), hex(source_.size())})},
+                   note);
+}
+
+std::optional<Verdict> Planner::make_found(const RomEntry& rom, const Writer& write) {
+  std::string note;
+  if (const std::optional<Plan> plan = loading_plan(rom, note); plan && fits(source_, *plan)) {
+    if (plan->has_filled()) return partly_kept(rom, *plan, write(*plan));
+    if (candidate(rom, *plan)) return judged(rom, write(*plan));
+  }
+  if (auto found = search(rom, nullptr)) return judged(rom, write(found->plan), found->how);
+  return std::nullopt;
+}
+
+}  // namespace neo::rom

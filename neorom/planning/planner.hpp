@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// How one ROM is made of one source: the plans tried in order (the
+// emulator's loading rule or the list's place, the slips, the ROM found
+// elsewhere, an arrangement found by checksum) and the verdict on the
+// bytes written.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "planning/arrange.hpp"
+#include "cuts/plan.hpp"
+#include "list/rom_list.hpp"
+#include "sources/sources.hpp"
+#include "planning/verdict.hpp"
+
+namespace neo::rom {
+
+// Writes the plan's bytes as the ROM, or only hashes them, and returns
+// their checksums. Called again for the same ROM when a better plan turns
+// up: the last call's bytes are the ROM's.
+using Writer = std::function<Digest(const Plan&)>;
+
+class Planner {
+ public:
+  Planner(const Game& game, const Source& source) : game_(game), source_(source), arranger_(source) {}
+
+  // A ROM of the region that this source feeds.
+  Verdict make_placed(const RomEntry& rom, const Writer& write);
+  // A ROM that the list does not place (a DAT): its bytes wherever they
+  // are in the source, or nothing written when they are not there.
+  std::optional<Verdict> make_found(const RomEntry& rom, const Writer& write);
+
+  // The plan the emulator's loading gives the ROM in this source, with a
+  // note when the table's rule had to be passed over.
+  std::optional<Plan> loading_plan(const RomEntry& rom, std::string& note) const;
+
+ private:
+  struct Found {
+    Plan plan;
+    std::string how;
+  };
+  bool candidate(const RomEntry& rom, const Plan& plan) const;
+  std::optional<Found> search(const RomEntry& rom, const Plan* listed);
+  std::optional<Found> elsewhere(const RomEntry& rom, const Plan* listed) const;
+  std::string mended(const char* text) const;
+
+  const Game& game_;
+  const Source& source_;
+  Arranger arranger_;
+};
+
+}  // namespace neo::rom

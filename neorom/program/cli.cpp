@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "program/cli.hpp"
+
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/errors.hpp"
+#include "base/exit_status.hpp"
+#include "command_line.hpp"
+#include "program/commands.hpp"
+#include "console.hpp"
+#include "base/texts.hpp"
+#include "program_error.hpp"
+
+#ifndef NEOROM_VERSION
+#define NEOROM_VERSION "0"
+#endif
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+constexpr ErrorTexts kErrors = {txt::kError, txt::kTryHelp, kError};
+constexpr CommandLine::Texts kLineTexts = {txt::kUnknownOption, txt::kExtra, txt::kNeedsValue,
+                                           txt::kNoCommand, txt::kUnknownCommand};
+
+// Everything the options gave, before the command says what it takes.
+struct Given {
+  std::optional<std::string> game;
+  std::optional<std::string> out;
+  std::vector<SourceOption> sources;
+  bool split = false;
+  std::vector<std::string> build_options;  // as named, for a verify that got them
+  std::string list;
+  std::string path;
+  std::vector<std::string> ports;
+};
+
+void add_source(Given& g, const std::string& option, const std::string& region,
+                const std::string& path, SourceKind kind) {
+  for (const SourceOption& s : g.sources)
+    if (s.region == region) throw usage_error(fill(txt::kTwice, {option}));
+  g.sources.push_back({region, path, kind});
+  g.build_options.push_back(option);
+}
+
+void add_options(CommandLine& line, Given& g) {
+  line.value("--game", [&g](const std::string& v) {
+    if (g.game) throw usage_error(fill(txt::kTwice, {"--game"}));
+    g.game = v;
+  });
+  for (const char* name : {"-o", "--output"})
+    line.value(name, [&g, name](const std::string& v) {
+      if (g.out) throw usage_error(fill(txt::kTwice, {name}));
+      g.out = v;
+      g.build_options.push_back(name);
+    });
+  line.value("--tiles", [&g](const std::string& v) { add_source(g, "--tiles", "sprites", v, SourceKind::sprites); });
+  line.value("--fix", [&g](const std::string& v) { add_source(g, "--fix", "fixed", v, SourceKind::fix); });
+  line.value("--program",
+             [&g](const std::string& v) { add_source(g, "--program", "maincpu", v, SourceKind::plain); });
+  line.value("--region", [&g](const std::string& v) {
+    const auto eq = v.find('=');
+    if (eq == 0 || eq == std::string::npos || eq + 1 == v.size())
+      throw usage_error(fill(txt::kRegionForm, {v}));
+    const std::string region = v.substr(0, eq);
+    add_source(g, "--region " + region, region, v.substr(eq + 1), SourceKind::plain);
+  });
+  line.flag("--split", [&g] {
+    if (g.split) throw usage_error(fill(txt::kTwice, {"--split"}));
+    g.split = true;
+    g.build_options.push_back("--split");
+  });
+}
+
+}  // namespace
+
+Request read_command_line(int argc, char** argv) {
+  Given g;
+  CommandLine line(kLineTexts);
+  add_options(line, g);
+  CLI::App& build = line.command("build");
+  build.add_option("list", g.list);
+  build.add_option("ports", g.ports);
+  CLI::App& verify = line.command("verify");
+  verify.add_option("list", g.list);
+  verify.add_option("path", g.path);
+  CLI::App& identify = line.command("identify");
+  identify.add_option("list", g.list);
+  identify.add_option("ports", g.ports);
+
+  Request r;
+  switch (line.parse(argc, argv)) {
+    case CommandLine::Asked::help:
+      r.what = Request::What::help;
+      return r;
+    case CommandLine::Asked::version:
+      r.what = Request::What::version;
+      return r;
+    case CommandLine::Asked::run:
+      break;
+  }
+  if (g.list.empty()) throw usage_error(txt::kNoList);
+  const std::string command = line.chosen()->get_name();
+  if (command == "build") {
+    if (!g.out) throw usage_error(txt::kNoOutput);
+    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSource);
+    r.what = Request::What::build;
+    r.build = {g.list, g.game, g.sources, g.ports, *g.out, g.split};
+    return r;
+  }
+  if (command == "identify") {
+    for (const std::string& option : g.build_options)
+      if (option == "-o" || option == "--output" || option == "--split")
+        throw usage_error(fill(txt::kNotForIdentify, {option}));
+    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSourceToIdentify);
+    r.what = Request::What::identify;
+    r.identify = {g.list, g.game, g.sources, g.ports};
+    return r;
+  }
+  if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForVerify, {g.build_options[0]}));
+  if (g.path.empty()) throw usage_error(txt::kNoPath);
+  r.what = Request::What::verify;
+  r.verify = {g.list, g.game, g.path};
+  return r;
+}
+
+int run(int argc, char** argv, const Console& con) {
+  // The one way out for every error: its message, and status 2.
+  try {
+    const Request r = read_command_line(argc, argv);
+    switch (r.what) {
+      case Request::What::help:
+        say(con.out, txt::kUsage);
+        return kAllOk;
+      case Request::What::version:
+        say(con.out, txt::kVersion, {NEOROM_VERSION});
+        return kAllOk;
+      case Request::What::build:
+        return build(r.build, con);
+      case Request::What::verify:
+        return verify(r.verify, con);
+      case Request::What::identify:
+        return identify(r.identify, con);
+    }
+  } catch (const ProgramError& e) {
+    return report(con, kErrors, e);
+  } catch (const Error& e) {
+    return report(con, kErrors, failure(e.what()));
+  } catch (const std::bad_alloc&) {
+    return report(con, kErrors, failure(txt::kNoMemory));
+  }
+  return kErrors.failed;
+}
+
+}  // namespace neo::rom

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The two commands of neorom over a parsed command line.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "report/report.hpp"
+#include "sources/sources.hpp"
+
+namespace neo::rom {
+
+struct BuildRequest {
+  std::string list;
+  std::optional<std::string> game;
+  std::vector<SourceOption> sources;
+  std::vector<std::string> ports;  // files, folders and packages, by content
+  std::string out;
+  bool split = false;  // a clone's shared ROMs left to its parent's set
+};
+
+struct VerifyRequest {
+  std::string list;
+  std::optional<std::string> game;
+  std::string path;
+};
+
+struct IdentifyRequest {
+  std::string list;
+  std::optional<std::string> game;
+  std::vector<SourceOption> sources;
+  std::vector<std::string> ports;
+};
+
+// Both print the report on con.out and return its status; every failure
+// that leaves nothing done throws (ListError, SourceError, OutputError).
+int build(const BuildRequest& request, const Console& con);
+int verify(const VerifyRequest& request, const Console& con);
+// Status 0 when one set is wholly proven, 1 when the best is partial.
+int identify(const IdentifyRequest& request, const Console& con);
+
+}  // namespace neo::rom

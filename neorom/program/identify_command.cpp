@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "base/exit_status.hpp"
+#include "program/commands.hpp"
+#include "console.hpp"
+#include "identify/identify.hpp"
+#include "report/candidates.hpp"
+#include "base/texts.hpp"
+#include "printed.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+int identify(const IdentifyRequest& request, const Console& con) {
+  for (const SourceOption& s : request.sources) check_readable(s.path);
+  // A list of one machine is taken only when it is a NEOGEO set.
+  const std::vector<Game> sets = request.game ? std::vector<Game>{read_rom_list(request.list, request.game)}
+                                              : read_neogeo_sets(request.list);
+  if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {request.list}));
+  const std::vector<Input> inputs = gather_inputs(request.ports);
+  const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
+  if (ranked.empty()) {
+    say(con.out, txt::kSummaryEnd, {fill(txt::kNothingProven, {request.list})});
+    for (const Input& in : inputs) say(con.out, txt::kIndented, {fill(txt::kFedNothing, {in.label, decimal(in.size)})});
+    return kNotAllOk;
+  }
+  print_candidates(con.out, ranked, inputs);
+  return settled(ranked) ? kAllOk : kNotAllOk;
+}
+
+}  // namespace neo::rom

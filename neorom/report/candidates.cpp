@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "report/candidates.hpp"
+
+#include <set>
+
+#include "base/texts.hpp"
+#include "console.hpp"
+#include "printed.hpp"
+#include "program_error.hpp"
+#include "protection/protection.hpp"
+
+namespace neo::rom {
+
+namespace txt = neorom_text;
+
+namespace {
+
+// Close sets whose lacks are shown under a partial best, and lacks named for each.
+constexpr std::size_t kCloseShown = 5;
+constexpr std::size_t kLacksShown = 8;
+constexpr std::size_t kListed = 10;
+
+std::string parent_text(const Game& game) {
+  return game.cloneof.empty() ? std::string(txt::kParentSet) : fill(txt::kCloneOf, {game.cloneof});
+}
+
+}  // namespace
+
+std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs) {
+  std::vector<std::string> lines;
+  const Game& game = *c.game;
+  const Protection* protection = find_protection(game.name);
+  for (const SourceOption& option : c.sources) {
+    if (!option.rom.empty()) {
+      lines.push_back(fill(txt::kFedAsItStands, {option.path, option.rom}));
+      continue;
+    }
+    // How the region's ROMs were cut, where that was not as listed.
+    std::set<std::string> hows;
+    if (locks_region(protection, bare_region(option.region)))
+      hows.insert(describe_lock(*protection, bare_region(option.region)));
+    for (std::size_t i = 0; i < game.roms.size(); ++i) {
+      const RomEntry& rom = game.roms[i];
+      if (rom.board() || !rom.placed() || !region_matches(source_region(protection, rom.region), option.region)) continue;
+      const Verdict& v = c.made.verdicts.empty() ? Verdict{} : c.made.verdicts[i];
+      if (v.word == Word::ok && !v.reason.empty()) hows.insert(v.reason);
+    }
+    std::string how;
+    for (const std::string& h : hows) how += (how.empty() ? "" : "; ") + h;
+    lines.push_back(how.empty() ? fill(txt::kFed, {option.path, bare_region(option.region)})
+                                : fill(txt::kFedHow, {option.path, bare_region(option.region), how}));
+  }
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end()) continue;
+    const Input& in = inputs[i];
+    if (const auto it = c.unreadable.find(i); it != c.unreadable.end()) {
+      lines.push_back(fill(txt::kFedNothingWhy, {in.label, decimal(in.size), it->second}));
+      continue;
+    }
+    // Why, where the file is not what its name or size could be.
+    const char* why = c.limit > 0 && in.size > c.limit        ? txt::kNotReadLarger
+                      : named_tiles(in) && !tile_sized(in) ? txt::kNotWholeTiles
+                      : named_fix(in) && !fix_sized(in)    ? txt::kNotWholeFixTiles
+                                                           : nullptr;
+    lines.push_back(why ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), why})
+                        : fill(txt::kFedNothing, {in.label, decimal(in.size)}));
+  }
+  return lines;
+}
+
+void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs) {
+  for (std::size_t k = 0; k < ranked.size() && k < kListed; ++k) {
+    const Candidate& c = ranked[k];
+    say(out, txt::kCandidate,
+        {c.game->name, decimal(c.proven), decimal(c.total), parent_text(*c.game), c.game->description});
+    if (k == 0)
+      for (const std::string& line : fed_lines(c, inputs)) say(out, txt::kIndented, {line});
+    if (ranked[0].whole() || k >= kCloseShown) continue;
+    std::string lacks;
+    std::size_t named = 0;
+    for (std::size_t i : counted(*c.game, c.made.verdicts, c.split)) {
+      const Verdict& v = c.made.verdicts[i];
+      if (v.word == Word::ok) continue;
+      if (named++ == kLacksShown) {
+        lacks += ", ...";
+        break;
+      }
+      lacks += (lacks.empty() ? "" : ", ") + c.game->roms[i].name + " (" + word_text(v.word) + ")";
+    }
+    say(out, txt::kLacks, {lacks});
+  }
+  if (ranked.size() > kListed) say(out, txt::kMoreCandidates, {decimal(ranked.size() - kListed)});
+  if (!ranked.empty() && ranked[0].whole() && !settled(ranked)) {
+    // Sets whose cartridges hold the same bytes: only a name tells them apart.
+    std::string alike;
+    for (const Candidate& c : ranked)
+      if (c.whole() && c.proven == ranked[0].proven) alike += (alike.empty() ? "" : ", ") + c.game->name;
+    say(out, txt::kAlike, {alike});
+  }
+}
+
+Candidate the_one(const std::vector<Candidate>& ranked, const std::vector<Input>& inputs, const std::string& list,
+                  std::FILE* out) {
+  if (!settled(ranked)) {
+    print_candidates(out, ranked, inputs);
+    throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {list}));
+  }
+  say(out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});
+  return ranked[0];
+}
+
+}  // namespace neo::rom

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The check of a set's ROM files as they stand, in a folder or a zip.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "containers/store.hpp"
+#include "list/rom_list.hpp"
+#include "planning/verdict.hpp"
+
+namespace neo::rom {
+
+// A verdict for every ROM of the list, in its order; `path` names the
+// folder or zip in the reasons.
+std::vector<Verdict> check_files(const Game& game, RomStore& store, const std::string& path);
+
+}  // namespace neo::rom

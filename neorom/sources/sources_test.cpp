@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "sources/sources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "planning/slips.hpp"
+#include "swaps.hpp"
+#include "test_support.hpp"
+
+namespace neo::rom {
+namespace {
+
+using test::Bytes;
+using test::random_bytes;
+
+class SourceFiles : public ::testing::Test {
+ protected:
+  std::string file(const std::string& name, const Bytes& bytes) {
+    const std::string path = scratch_.path(name);
+    EXPECT_TRUE(test::write_file(path, bytes));
+    return path;
+  }
+
+  test::ScratchFolder scratch_{"neorom-sources"};
+  const std::filesystem::path& dir_ = scratch_.dir();
+};
+
+TEST(Regions, SlotPrefixesMatchButOtherPrefixesDoNot) {
+  struct Case {
+    const char* listed;
+    const char* given;
+    bool match;
+  };
+  const Case cases[] = {
+      {"sprites", "sprites", true},          {"cslot1:sprites", "sprites", true},
+      {"cslot12:ymsnd:adpcma", "ymsnd:adpcma", true}, {"cslot1:ymsnd:adpcma", "adpcma", false},
+      {"ymsnd:adpcma", "adpcma", false},     {"cslot:sprites", "sprites", false},
+      {"cslot1:sprites", "cslot1:sprites", true},     {"cslot1:sprites2", "sprites", false},
+      {"maincpu", "sprites", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(region_matches(c.listed, c.given), c.match) << c.listed << " " << c.given;
+}
+
+Bytes made(const View& v, const Plan& plan) {
+  Bytes out;
+  produce(v, plan, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
+  return out;
+}
+
+// Every piece read the slow way, a byte at a time from the whole view.
+Bytes reference(const Bytes& view, const Plan& plan) {
+  Bytes out;
+  for (const Piece& p : plan.pieces)
+    for (std::uint64_t k = 0; k < p.length; ++k)
+      out.push_back(p.filled ? kFillByte : view[p.offset + k / p.width * p.stride + k % p.width]);
+  return out;
+}
+
+TEST_F(SourceFiles, SpritePiecesAreWhatGaldrunAndPellimarMake) {
+  // 3 MiB of tiles and two odd bytes: C ROMs past their first MiB count.
+  const Bytes port = random_bytes((3u << 20) + 2, 7);
+  Source s({"sprites", file("tiles", port), SourceKind::sprites});
+  const Source held({"sprites", "held", SourceKind::sprites}, port);
+  ASSERT_EQ(s.size(), 3u << 20);
+  ASSERT_EQ(held.size(), 3u << 20);
+  Bytes swapped = port;
+  swapped.resize(3u << 20);
+  swaps::reverse_nibbles(swapped.data(), swapped.data(), swapped.size() / 4);
+  const Bytes image = test::reference_planar(swapped);
+  const Plan plans[] = {
+      {{{0, 0x180000, 2, 1}}},
+      {{{1, 0x180000, 2, 1}}},
+      {{{0x100001, 0x80000, 2, 1}}},
+      {{{0x200000, 0x40000, 4, 1}, {3, 0x1000, 4, 1}}},  // a 32-bit bus, two places
+      {{{2, 0x10000, 4, 2}}},                               // a word lane
+      {{{0x10, 0x30, 1, 1}, {0, 0x10, 1, 1, true}}},        // a plain run, then a fill
+  };
+  for (const Plan& plan : plans) {
+    ASSERT_TRUE(fits(s, plan));
+    EXPECT_EQ(made(s, plan), reference(image, plan)) << plan.pieces[0].offset;
+    EXPECT_EQ(made(held, plan), reference(image, plan)) << plan.pieces[0].offset;
+  }
+  EXPECT_TRUE(fits(s, {{{1, 0x180000, 2, 1}}}));
+  EXPECT_FALSE(fits(s, {{{2, 0x180000, 2, 1}}}));
+  EXPECT_TRUE(fits(s, {{{0x2FFFFF, 1, 2, 1}}}));
+  EXPECT_FALSE(fits(s, {{{0x300000, 1, 2, 1}}}));
+  EXPECT_TRUE(fits(s, {{{0x300000, 0, 2, 1}}}));
+}
+
+TEST_F(SourceFiles, EachSlipsTransformUndoesItsSlip) {
+  const Bytes port = random_bytes(4096, 9);
+  Bytes swapped = port;
+  for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+  Bytes reversed = port;
+  swaps::reverse_nibbles(reversed.data(), reversed.data(), reversed.size() / 4);
+  Bytes both = swapped;
+  swaps::reverse_nibbles(both.data(), both.data(), both.size() / 4);
+
+  // What each slip's transform makes of the slipped file is the good file's view.
+  for (const Slip& slip : slips()) {
+    for (SourceKind kind : {SourceKind::sprites, SourceKind::fix, SourceKind::plain}) {
+      if (!tried_on(slip, kind)) continue;
+      const Bytes& slipped = slip.transforms & kReverseBits
+                                 ? (slip.transforms & kSwapBitPairs ? both : reversed)
+                                 : swapped;
+      const Source good({"r", "good", kind}, port);
+      const Source bad({"r", "bad", kind}, slipped);
+      const std::uint32_t stride = kind == SourceKind::sprites ? 2 : 1;
+      for (std::uint64_t first : {0u, 1u}) {
+        if (stride == 1 && first == 1) continue;
+        const Plan plan{{{first, 1024, stride, 1}}};
+        Plan mended = plan;
+        mended.transforms = slip.transforms;
+        EXPECT_NE(made(bad, plan), made(good, plan)) << slip.mended;
+        EXPECT_EQ(made(bad, mended), made(good, plan)) << slip.mended << " " << static_cast<int>(kind);
+      }
+    }
+  }
+}
+
+TEST_F(SourceFiles, UnusableFilesAreRefused) {
+  EXPECT_THROW(Source({"r", (dir_ / "missing").string(), SourceKind::plain}), SourceError);
+  EXPECT_THROW(Source({"r", dir_.string(), SourceKind::plain}), SourceError);
+  EXPECT_THROW(check_readable(dir_.string()), SourceError);
+  const Source empty({"r", file("empty", {}), SourceKind::sprites});
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_FALSE(fits(empty, {{{0, 1, 2, 1}}}));
+}
+
+}  // namespace
+}  // namespace neo::rom
