@@ -429,8 +429,7 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
 }
 
 void make(Candidate& c) {
-  c.made = assemble(*c.game, c.sources, c.split, load_source,
-                    [](const RomEntry&, const View& view, const Plan& plan) { return digest_of(view, plan); });
+  c.made = plan_set(*c.game, c.sources, c.split, load_source);
   count_proof(*c.game, c.made.verdicts, c.split, c.proven, c.total);
 }
 

@@ -20,7 +20,7 @@ struct Candidate {
   const Game* game = nullptr;
   std::vector<SourceOption> sources;  // the given ones, then the ones found
   std::vector<std::size_t> fed;       // the inputs among them
-  Assembled made;                     // its ROMs made of them, nothing written
+  SetPlan made;                       // its ROMs planned from them, nothing written
   std::size_t proven = 0;             // ROMs whose checksums the bytes match
   std::size_t total = 0;              // ROMs that bytes could match
   std::uint64_t limit = 0;            // no input larger was read

@@ -38,38 +38,58 @@ void refuse_sources_as_output(const BuildRequest& request, const std::vector<Inp
     if (!rom.board()) check(out.final_path(rom.name));
 }
 
+// The ROMs as they are made or written: each in the output under its name.
+RomOut into(Output& out) {
+  return {[&out](const std::string& name) { out.begin(name); },
+          [&out](const std::uint8_t* data, std::size_t n) { out.write(data, n); },
+          [&out](std::uint32_t) { out.end(); }};
+}
+
+int report_built(const Console& con, Candidate& chosen, const std::vector<Input>& inputs, SetPlan& made) {
+  if (!inputs.empty()) {
+    chosen.made.verdicts = made.verdicts;
+    for (const std::string& line : fed_lines(chosen, inputs)) made.notes.push_back(line);
+  }
+  print_report(con.out, *chosen.game, made.verdicts, made.notes);
+  return verdicts_status(made.verdicts);
+}
+
 }  // namespace
 
 int build(const BuildRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
   const std::vector<Game> sets = sets_of_list(request.list, request.game);
   const std::vector<Input> inputs = gather_inputs(request.ports);
-  Candidate chosen;
-  if (sets.size() == 1) {
-    chosen.game = &sets[0];
-    chosen.sources = request.sources;
-    if (!inputs.empty()) chosen = roles_for(sets[0], inputs, request.sources);
-  } else {
-    chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
+  if (sets.size() > 1) {
+    // The plan identify made of the set it names is the one written.
+    Candidate chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
+    const Game& game = *chosen.game;
+    if (request.split) leave_shared_to_parent(game, chosen.made);
+    Output out(request.out);
+    refuse_sources_as_output(request, inputs, game, out);
+    write_set(game, chosen.made, load_source, into(out));
+    out.commit();
+    SetPlan made = chosen.made;
+    return report_built(con, chosen, inputs, made);
   }
+  Candidate chosen;
+  chosen.game = &sets[0];
+  chosen.sources = request.sources;
+  if (!inputs.empty()) chosen = roles_for(sets[0], inputs, request.sources);
   const Game& game = *chosen.game;
   Output out(request.out);
   refuse_sources_as_output(request, inputs, game, out);
-  Assembled made = assemble(
-      game, chosen.sources, request.split, load_source,
-      [&](const RomEntry& rom, const View& source, const Plan& plan) {
-        out.begin(rom.name);
-        const Digest d = digest_of(source, plan, [&](const std::uint8_t* data, std::size_t n) { out.write(data, n); });
-        out.end();
-        return d;
-      });
+  const RomOut to = into(out);
+  // Planned and written in one pass over each source.
+  SetPlan made = assemble(game, chosen.sources, request.split, load_source,
+                          [&](const RomEntry& rom, const View& source, const Plan& plan) {
+                            to.begin(rom.name);
+                            const Digest d = digest_of(source, plan, to.write);
+                            to.end(d.crc);
+                            return d;
+                          });
   out.commit();
-  if (!inputs.empty()) {
-    chosen.made.verdicts = made.verdicts;
-    for (const std::string& line : fed_lines(chosen, inputs)) made.notes.push_back(line);
-  }
-  print_report(con.out, game, made.verdicts, made.notes);
-  return verdicts_status(made.verdicts);
+  return report_built(con, chosen, inputs, made);
 }
 
 }  // namespace neo::rom

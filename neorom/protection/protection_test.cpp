@@ -23,7 +23,7 @@ using test::random_bytes;
 using test_roms::entry;
 
 struct Built {
-  Assembled made;
+  SetPlan made;
   std::map<std::string, Bytes> written;
 };
 

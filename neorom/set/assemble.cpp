@@ -2,14 +2,14 @@
 #include "set/assemble.hpp"
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <string_view>
 
-#include "console.hpp"
 #include "base/texts.hpp"
+#include "console.hpp"
 #include "planning/planner.hpp"
 #include "printed.hpp"
-#include "protection/protection.hpp"
+#include "set/checks.hpp"
 
 namespace neo::rom {
 
@@ -17,208 +17,207 @@ namespace txt = neorom_text;
 
 namespace {
 
-// Whether the list puts two ROMs over the same bytes of a region: the
-// later one wins in the emulator's memory, so the earlier cannot come back.
-bool overlap(const RomEntry& a, const RomEntry& b) {
-  if (!a.placed() || !b.placed() || a.size == 0 || b.size == 0) return false;
-  if (bare_region(a.region) != bare_region(b.region)) return false;
-  const std::uint64_t stride = bare_region(a.region) == "sprites" ? 2 : 1;
-  if (stride == 2 && *a.offset % 2 != *b.offset % 2) return false;
-  const std::uint64_t a_end = *a.offset + stride * (a.size - 1) + 1;
-  const std::uint64_t b_end = *b.offset + stride * (b.size - 1) + 1;
-  return *a.offset < b_end && *b.offset < a_end;
-}
+Plan whole(std::uint64_t size) { return Plan{{Piece{0, size}}}; }
 
-}  // namespace
+// Which source feeds which ROM, decided before any is loaded.
+struct Routes {
+  std::vector<std::vector<std::size_t>> placed;  // for each source, the ROMs it feeds
+  std::vector<std::size_t> unplaced;             // ROMs the list does not place (a DAT's)
+  std::vector<std::size_t> sourceless;           // placed ROMs that no source feeds
+};
 
-// Past this a region is no NEOGEO cartridge's.
-constexpr std::uint64_t kLargestRegion = std::uint64_t{1} << 27;
-
-std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch) {
-  const Protection* protection = find_protection(game.name);
-  const std::string region = bare_region(option.region);
-  const auto empty = Source::of_view(option, {});
-  Planner planner(game, *empty);
-  std::vector<std::uint8_t> view, bytes;
-  bool found = false;
-  for (const RomEntry& r : game.roms) {
-    if (r.board() || !r.placed() || bare_region(source_region(protection, r.region)) != region) continue;
-    std::string note;
-    const auto plan = planner.loading_plan(r, note);
-    if (!plan || !fetch(r, bytes) || bytes.size() != r.size) continue;
-    std::uint64_t at = 0;
-    for (const Piece& p : plan->pieces) {
-      if (!p.filled) {
-        if (p.end() > kLargestRegion) return nullptr;
-        if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
-        for (std::uint64_t k = 0; k < p.length; ++k)
-          view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] =
-              bytes[static_cast<std::size_t>(at + k)];
-      }
-      at += p.length;
-    }
-    found = true;
-  }
-  if (!found) return nullptr;
-  return Source::of_view(option, std::move(view));
-}
-
-// Devices that change nothing at load: their protection works while the game runs.
-constexpr std::string_view kRunTimeOnly[] = {"ng_fatfury_prot", "ng_mslugx_prot"};
-
-Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
-                   const RomWriter& write) {
-  Assembled made;
-  std::vector<Verdict>& verdicts = made.verdicts;
-  verdicts.resize(game.roms.size());
-  const Protection* protection = find_protection(game.name);
-  if (!protection)
-    for (const std::string& device : game.protections)
-      if (std::find(std::begin(kRunTimeOnly), std::end(kRunTimeOnly), device) == std::end(kRunTimeOnly))
-        made.notes.push_back(fill(txt::kNoteUnknownProtection, {device}));
-  std::vector<std::vector<std::size_t>> placed(sources.size());
-  std::vector<std::size_t> unplaced;
-  // The first entry of each name is made; a later one shares its verdict.
-  std::map<std::string_view, std::size_t> first;
+Routes route(const Game& game, const Protection* protection, std::span<const SourceOption> sources, bool split,
+             std::vector<Verdict>& verdicts) {
+  Routes routes;
+  routes.placed.resize(sources.size());
+  std::set<std::string_view> seen;  // the first entry of each name is made
   for (std::size_t i = 0; i < game.roms.size(); ++i) {
     const RomEntry& rom = game.roms[i];
     if (auto settled = settled_by_list(game, rom, split)) {
       verdicts[i] = *settled;
       continue;
     }
-    if (!first.emplace(rom.name, i).second) continue;
-    const auto as_it_stands = std::find_if(sources.begin(), sources.end(),
-                                           [&](const SourceOption& s) { return s.rom == rom.name; });
-    if (as_it_stands != sources.end()) {
-      placed[static_cast<std::size_t>(as_it_stands - sources.begin())].push_back(i);
+    if (!seen.insert(rom.name).second) continue;
+    auto feeds = [&](const SourceOption& s) {
+      return s.rom.empty() && region_matches(source_region(protection, rom.region), s.region);
+    };
+    // A ROM file as it stands wins over a region's source.
+    auto source = std::find_if(sources.begin(), sources.end(), [&](const SourceOption& s) { return s.rom == rom.name; });
+    if (source == sources.end() && !rom.placed()) {
+      routes.unplaced.push_back(i);
       continue;
     }
-    if (!rom.placed()) {
-      unplaced.push_back(i);
-      continue;
-    }
-    const std::string region = source_region(protection, rom.region);
-    const auto source = std::find_if(sources.begin(), sources.end(), [&](const SourceOption& s) {
-      return s.rom.empty() && region_matches(region, s.region);
-    });
-    if (source == sources.end()) {
-      // A ROM MAME overwrites whole needs no source: no byte of it is kept.
-      const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
-      std::string note;
-      const auto plan = Planner(game, *nothing).loading_plan(rom, note);
-      if (plan && !plan->pieces.empty() &&
-          std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
-        verdicts[i] = partly_kept(rom, *plan, write(rom, *nothing, *plan));
-      else
-        verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
-      continue;
-    }
-    placed[static_cast<std::size_t>(source - sources.begin())].push_back(i);
+    if (source == sources.end()) source = std::find_if(sources.begin(), sources.end(), feeds);
+    if (source == sources.end())
+      routes.sourceless.push_back(i);
+    else
+      routes.placed[static_cast<std::size_t>(source - sources.begin())].push_back(i);
   }
-  // One source in memory at a time.
-  std::vector<std::uint8_t> fix_expected;
-  for (std::size_t s = 0; s < sources.size(); ++s) {
-    if (placed[s].empty() && (unplaced.empty() || !sources[s].rom.empty())) continue;
-    SourceOption option = sources[s];
+  return routes;
+}
+
+// Plans the set source by source, one in memory at a time.
+class SetPlanner {
+ public:
+  SetPlanner(const Game& game, std::span<const SourceOption> sources, const SourceLoader& load, const RomWriter& write)
+      : game_(game), protection_(find_protection(game.name)), load_(load), write_(write) {
+    plan_.sources.assign(sources.begin(), sources.end());
+    plan_.roms.resize(game.roms.size());
+    plan_.verdicts.resize(game.roms.size());
+  }
+
+  SetPlan run(bool split) {
+    note_unknown_protection(game_, protection_, plan_.notes);
+    Routes routes = route(game_, protection_, plan_.sources, split, plan_.verdicts);
+    for (std::size_t i : routes.sourceless) plan_sourceless(i);
+    for (std::size_t s = 0; s < plan_.sources.size(); ++s) plan_source(s, routes);
+    if (!fix_of_sprites_.empty()) check_fix(plan_.sources, fix_of_sprites_, load_, plan_.notes);
+    for (std::size_t i : routes.unplaced) plan_.verdicts[i] = {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
+    name_overlaps(game_, plan_.verdicts);
+    share_names(game_, split, plan_.verdicts);
+    return std::move(plan_);
+  }
+
+ private:
+  // Records how the ROM is made and makes it: hashed, and written when asked.
+  Digest make(std::size_t i, std::optional<std::size_t> source, const View& view, const Plan& plan) {
+    RomPlan& made = plan_.roms[i];
+    made.source = source;
+    made.plan = plan;
+    made.digest = write_ ? write_(game_.roms[i], view, plan) : digest_of(view, plan);
+    return *made.digest;
+  }
+
+  // Bytes of its own: a ROM restored where a protection lost some of them.
+  Digest make_own(std::size_t i, std::vector<std::uint8_t> bytes) {
+    RomPlan& made = plan_.roms[i];
+    made.bytes = std::move(bytes);
+    const BytesView view(made.bytes);
+    return make(i, std::nullopt, view, whole(made.bytes.size()));
+  }
+
+  // A ROM MAME overwrites whole needs no source: no byte of it is kept.
+  void plan_sourceless(std::size_t i) {
+    const RomEntry& rom = game_.roms[i];
+    const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
+    std::string note;
+    const auto plan = Planner(game_, *nothing).loading_plan(rom, note);
+    if (plan && !plan->pieces.empty() &&
+        std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
+      plan_.verdicts[i] = partly_kept(rom, *plan, make(i, std::nullopt, *nothing, *plan));
+    else
+      plan_.verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
+  }
+
+  void plan_source(std::size_t s, Routes& routes) {
+    const std::vector<std::size_t>& placed = routes.placed[s];
+    const SourceOption& option = plan_.sources[s];
+    if (placed.empty() && (routes.unplaced.empty() || !option.rom.empty())) return;
+    Prepared prepared = prepare_source(game_, protection_, option, load_, plan_.notes);
+    if (!prepared.fix_of_sprites.empty()) fix_of_sprites_ = std::move(prepared.fix_of_sprites);
+    if (!prepared.source) {
+      for (std::size_t i : placed)
+        plan_.verdicts[i] = {Word::unbuilt, std::nullopt,
+                             prepared.why.empty() ? fill(txt::kWhyNoSource, {game_.roms[i].region}) : prepared.why};
+      return;
+    }
+    const Source& source = *prepared.source;
     if (!option.rom.empty()) {
       // A ROM file as it stands: written whole, and proven or not by its checksums.
-      const std::unique_ptr<Source> file = load(option);
-      for (std::size_t i : placed[s])
-        verdicts[i] = judged(game.roms[i], write(game.roms[i], *file, Plan{{Piece{0, file->size()}}}));
-      continue;
+      for (std::size_t i : placed) plan_.verdicts[i] = judged(game_.roms[i], make(i, s, source, whole(source.size())));
+      return;
     }
-    const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
-                                bare_region(option.region) == "sprites";
-    option.whole_image = locked_sprites;
-    std::unique_ptr<Source> source;
-    if (option.parts.empty()) {
-      source = load(option);
-    } else {
-      // The region laid out from files of its ROMs, such as a decrypted set's.
-      source = lay_out(game, option, [&](const RomEntry& rom, std::vector<std::uint8_t>& bytes) {
-        const auto part = std::find_if(option.parts.begin(), option.parts.end(),
-                                       [&](const SourceOption& p) { return p.rom == rom.name; });
-        if (part == option.parts.end()) return false;
-        const std::unique_ptr<Source> file = load(*part);
-        bytes.assign(file->size(), 0);
-        produce(*file, Plan{{Piece{0, file->size()}}}, [&, at = std::size_t{0}](const std::uint8_t* d, std::size_t n) mutable {
-          std::copy(d, d + n, bytes.begin() + static_cast<std::ptrdiff_t>(at));
-          at += n;
-        });
-        return true;
-      });
-      if (!source) {
-        for (std::size_t i : placed[s]) verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {game.roms[i].region})};
-        continue;
-      }
-    }
-    if (protection) {
-      try {
-        if (locked_sprites) fix_expected = fix_of_sprites(*protection, *source);
-        lock(*protection, *source, made.notes);
-      } catch (const SourceError& e) {
-        for (std::size_t i : placed[s]) verdicts[i] = {Word::unbuilt, std::nullopt, e.what()};
-        continue;
-      }
-    }
-    Planner planner(game, *source);
-    for (std::size_t i : placed[s]) {
-      const RomEntry& rom = game.roms[i];
-      verdicts[i] = planner.make_placed(rom, [&](const Plan& plan) { return write(rom, *source, plan); });
-      if (protection && verdicts[i].word == Word::bad) {
-        std::string note, how;
-        if (const auto plan = planner.loading_plan(rom, note); plan && fits(*source, *plan)) {
-          if (const auto whole = restore(*protection, rom, *source, *plan, how)) {
-            const BytesView restored(*whole);
-            verdicts[i] = judged(rom, write(rom, restored, Plan{{Piece{0, whole->size()}}}), how);
-          }
-        }
-        if (const auto why = why_unmatched(*protection, rom); why && verdicts[i].word == Word::bad) {
-          verdicts[i].reason = *why;
-          verdicts[i].unprovable = true;
-        }
-      }
-    }
-    for (auto it = unplaced.begin(); it != unplaced.end();) {
-      const RomEntry& rom = game.roms[*it];
-      if (auto v = planner.make_found(rom, [&](const Plan& plan) { return write(rom, *source, plan); })) {
-        verdicts[*it] = std::move(*v);
-        it = unplaced.erase(it);
-      } else {
+    Planner planner(game_, source);
+    for (std::size_t i : placed) plan_placed(i, s, planner, source);
+    for (auto it = routes.unplaced.begin(); it != routes.unplaced.end();) {
+      const std::size_t i = *it;
+      auto v = planner.make_found(game_.roms[i], [&](const Plan& plan) { return make(i, s, source, plan); });
+      if (!v) {
         ++it;
+        continue;
       }
+      plan_.verdicts[i] = std::move(*v);
+      it = routes.unplaced.erase(it);
     }
   }
-  // A fix file given for a set whose fix layer is the sprites' end: checked, not used.
-  if (!fix_expected.empty())
-    for (const SourceOption& option : sources)
-      if (bare_region(option.region) == "fixed") {
-        const std::unique_ptr<Source> fix = load(option);
-        std::vector<std::uint8_t> given;
-        produce(*fix, Plan{{Piece{0, fix->size()}}}, [&](const std::uint8_t* d, std::size_t n) {
-          given.insert(given.end(), d, d + n);
-        });
-        const auto differ = std::mismatch(given.begin(), given.end(), fix_expected.begin(), fix_expected.end());
-        if (given.size() == fix_expected.size() && differ.first == given.end())
-          made.notes.push_back(fill(txt::kNoteFixAgrees, {option.path}));
-        else
-          made.notes.push_back(fill(txt::kNoteFixDiffers,
-                                    {option.path, hex(static_cast<std::uint64_t>(differ.first - given.begin()))}));
-      }
-  for (std::size_t i : unplaced) verdicts[i] = {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
-  for (std::size_t i = 0; i < game.roms.size(); ++i) {
-    if (verdicts[i].word != Word::bad && verdicts[i].word != Word::unbuilt) continue;
-    for (const RomEntry& other : game.roms)
-      if (&other != &game.roms[i] && other.name != game.roms[i].name && !other.board() && overlap(game.roms[i], other)) {
-        verdicts[i].reason += fill(txt::kWhyOverlaps, {other.name});
-        break;
-      }
+
+  void plan_placed(std::size_t i, std::size_t s, Planner& planner, const Source& source) {
+    const RomEntry& rom = game_.roms[i];
+    Verdict& verdict = plan_.verdicts[i];
+    verdict = planner.make_placed(rom, [&](const Plan& plan) { return make(i, s, source, plan); });
+    if (!protection_ || verdict.word != Word::bad) return;
+    std::string note, how;
+    if (const auto plan = planner.loading_plan(rom, note); plan && fits(source, *plan))
+      if (auto restored = restore(*protection_, rom, source, *plan, how))
+        verdict = judged(rom, make_own(i, std::move(*restored)), how);
+    if (const auto why = why_unmatched(*protection_, rom); why && verdict.word == Word::bad) {
+      verdict.reason = *why;
+      verdict.unprovable = true;
+    }
   }
+
+  const Game& game_;
+  const Protection* protection_;
+  const SourceLoader& load_;
+  const RomWriter& write_;
+  SetPlan plan_;
+  std::vector<std::uint8_t> fix_of_sprites_;
+};
+
+}  // namespace
+
+SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load) {
+  return SetPlanner(game, sources, load, {}).run(split);
+}
+
+SetPlan assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
+                 const RomWriter& write) {
+  return SetPlanner(game, sources, load, write).run(split);
+}
+
+namespace {
+
+// Hands the ROM to `out`, its CRC32 taken on the way: a file that changed
+// since the plan was made must not give a ROM its checksums do not prove.
+void write_rom(const RomEntry& rom, const View& view, const RomPlan& r, const std::string& from, const RomOut& out) {
+  if (!fits(view, r.plan)) throw SourceError(fill(txt::kSourceUnreadable, {from, "it changed while it was read"}));
+  out.begin(rom.name);
+  std::uint32_t crc = 0;
+  produce(view, r.plan, [&](const std::uint8_t* data, std::size_t n) {
+    crc = crc32_of(data, n, crc);
+    out.write(data, n);
+  });
+  if (crc != r.digest->crc) throw SourceError(fill(txt::kSourceUnreadable, {from, "it changed while it was read"}));
+  out.end(crc);
+}
+
+}  // namespace
+
+void write_set(const Game& game, const SetPlan& plan, const SourceLoader& load, const RomOut& out) {
+  for (std::size_t i = 0; i < plan.roms.size(); ++i) {
+    const RomPlan& r = plan.roms[i];
+    if (r.digest && !r.source) write_rom(game.roms[i], BytesView(r.bytes), r, game.roms[i].name, out);
+  }
+  const Protection* protection = find_protection(game.name);
+  for (std::size_t s = 0; s < plan.sources.size(); ++s) {
+    std::vector<std::size_t> roms;
+    for (std::size_t i = 0; i < plan.roms.size(); ++i)
+      if (plan.roms[i].digest && plan.roms[i].source == s) roms.push_back(i);
+    if (roms.empty()) continue;
+    const SourceOption& option = plan.sources[s];
+    std::vector<std::string> notes;  // said when the plan was made
+    const Prepared prepared = prepare_source(game, protection, option, load, notes);
+    if (!prepared.source) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "it changed while it was read"}));
+    for (std::size_t i : roms) write_rom(game.roms[i], *prepared.source, plan.roms[i], option.path, out);
+  }
+}
+
+void leave_shared_to_parent(const Game& game, SetPlan& plan) {
   for (std::size_t i = 0; i < game.roms.size(); ++i)
-    if (const auto it = first.find(game.roms[i].name); it != first.end() && it->second != i &&
-        !settled_by_list(game, game.roms[i], split))
-      verdicts[i] = verdicts[it->second];
-  return made;
+    if (game.roms[i].shared()) {
+      plan.verdicts[i] = *settled_by_list(game, game.roms[i], true);
+      plan.roms[i] = {};
+    }
 }
 
 }  // namespace neo::rom

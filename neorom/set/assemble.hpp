@@ -1,42 +1,67 @@
 // SPDX-License-Identifier: MIT
-// A whole set made of the sources: which source feeds which ROM, one
-// source in memory at a time, and a verdict for every ROM of the list.
+// A whole set planned from the sources: which source feeds which ROM, how
+// each ROM is cut from it, and a verdict for every ROM of the list. The
+// plan is decided once; writing it prepares each source again and cuts
+// the ROMs as planned. One source is in memory at a time.
 #pragma once
 #include <functional>
-#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "cuts/plan.hpp"
 #include "list/rom_list.hpp"
-#include "sources/sources.hpp"
 #include "planning/verdict.hpp"
+#include "set/prepare.hpp"
+#include "sources/sources.hpp"
 
 namespace neo::rom {
 
-using SourceLoader = std::function<std::unique_ptr<Source>(const SourceOption&)>;
-// Writes the ROM's bytes as the plan makes them of the source (again, if
-// called again) and returns their checksums.
+// Writes the ROM's bytes as the plan makes them of the view (again, if
+// called again: the last call's bytes are the ROM's) and returns their
+// checksums.
 using RomWriter = std::function<Digest(const RomEntry&, const View&, const Plan&)>;
 
-struct Assembled {
-  std::vector<Verdict> verdicts;  // one a ROM of the list, in its order
-  std::vector<std::string> notes; // what the report says of the set as a whole
+// How one ROM is made: cut by `plan` from the source of that number, or
+// from bytes of its own (restored), or from nothing (every piece filled).
+struct RomPlan {
+  std::optional<std::size_t> source;
+  Plan plan;
+  std::vector<std::uint8_t> bytes;
+  std::optional<Digest> digest;  // of the bytes the plan makes; none for a ROM not made
 };
 
-// Fetches the bytes of a file that holds the ROM, as read; false when there is none.
-using RomFetcher = std::function<bool(const RomEntry&, std::vector<std::uint8_t>&)>;
+struct SetPlan {
+  std::vector<SourceOption> sources;
+  std::vector<RomPlan> roms;        // one a ROM of the list, in its order
+  std::vector<Verdict> verdicts;    // one a ROM of the list, in its order
+  std::vector<std::string> notes;   // what the report says of the set as a whole
+};
 
-// The region `option` names, as MAME holds it, laid out from files that
-// hold its ROMs: each placed as MAME loads it. For a set MAME decrypts,
-// files of decrypted ROMs so make what a port holds, to be locked again.
-// Null when no file is found or one does not fit. Throws SourceError.
-std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch);
+// The plan of the set, nothing written. With `split`, the ROMs a clone
+// shares with its parent are left to the parent's set. A set that MAME
+// decrypts at load has each source locked first (protection.hpp).
+SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load);
 
-// With `split`, the ROMs a clone shares with its parent are left to the
-// parent's set. A set that MAME decrypts at load has each source locked
-// first (protection.hpp).
-Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
-                   const RomWriter& write);
+// The same, each ROM also handed to `write` while its source is in memory,
+// as it is planned: the common case stays one pass over the bytes.
+SetPlan assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
+                 const RomWriter& write);
+
+// Where written ROMs go: each begun, written in pieces, and ended with the
+// CRC32 of its bytes.
+struct RomOut {
+  std::function<void(const std::string& rom_name)> begin;
+  PieceSink write;
+  std::function<void(std::uint32_t crc)> end;
+};
+
+// Hands every ROM the plan makes to `out`. Throws SourceError when a
+// source no longer gives the bytes the plan proved.
+void write_set(const Game& game, const SetPlan& plan, const SourceLoader& load, const RomOut& out);
+
+// A clone's plan made whole turned into its split set's: the ROMs it
+// shares with its parent are left to the parent.
+void leave_shared_to_parent(const Game& game, SetPlan& plan);
 
 }  // namespace neo::rom

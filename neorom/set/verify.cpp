@@ -11,7 +11,7 @@
 #include "planning/slips.hpp"
 #include "printed.hpp"
 #include "protection/protection.hpp"
-#include "set/assemble.hpp"
+#include "set/prepare.hpp"
 
 namespace neo::rom {
 
