@@ -168,4 +168,10 @@ std::optional<Verdict> Planner::make_found(const RomEntry& rom, const Writer& wr
   return std::nullopt;
 }
 
+const Slip* Planner::slip_shown(const RomEntry& rom) const {
+  for (const Slip& slip : slips())
+    if (slip.found != nullptr && candidate(rom, Plan{{Piece{0, source_.size()}}, slip.transforms})) return &slip;
+  return nullptr;
+}
+
 }  // namespace neo::rom

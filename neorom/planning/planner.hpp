@@ -9,6 +9,7 @@
 #include <string>
 
 #include "planning/arrange.hpp"
+#include "planning/slips.hpp"
 #include "cuts/plan.hpp"
 #include "list/rom_list.hpp"
 #include "sources/sources.hpp"
@@ -30,6 +31,10 @@ class Planner {
   // A ROM that the list does not place (a DAT): its bytes wherever they
   // are in the source, or nothing written when they are not there.
   std::optional<Verdict> make_found(const RomEntry& rom, const Writer& write);
+
+  // The known slip that the ROM's bytes carry when the source is a ROM
+  // file as it stands, if one does and a ROM file can show it.
+  const Slip* slip_shown(const RomEntry& rom) const;
 
   // The plan the emulator's loading gives the ROM in this source, with a
   // note when the table's rule had to be passed over.

@@ -96,29 +96,17 @@ class Verifier {
   }
 
   std::map<std::string, std::unique_ptr<Source>> locked_;
-  // One more pass over a file that does not match, undoing each slip that
-  // a ROM file can show.
+  // The file read again, to undo each slip that a ROM file can show.
   const char* slip_of(const RomEntry& rom) {
-    std::vector<const Slip*> shown;
-    for (const Slip& slip : slips())
-      if (slip.found != nullptr) shown.push_back(&slip);
-    std::vector<std::unique_ptr<Hasher>> hashers;
-    for (std::size_t k = 0; k < shown.size(); ++k) hashers.push_back(std::make_unique<Hasher>());
-    std::vector<std::uint8_t> copy;
+    std::vector<std::uint8_t> bytes;
     try {
-      store_.read(rom.name, [&](const std::uint8_t* data, std::size_t n) {
-        for (std::size_t k = 0; k < shown.size(); ++k) {
-          copy.assign(data, data + n);
-          apply(shown[k]->transforms, std::span<std::uint8_t>(copy));
-          hashers[k]->update(copy.data(), n);
-        }
-      });
+      store_.read(rom.name, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
     } catch (const StoreError&) {
       return nullptr;
     }
-    for (std::size_t k = 0; k < shown.size(); ++k)
-      if (matches(rom, hashers[k]->finish())) return shown[k]->found;
-    return nullptr;
+    const auto file = Source::of_view({"", path_, SourceKind::plain}, std::move(bytes));
+    const Slip* slip = Planner(game_, *file).slip_shown(rom);
+    return slip ? slip->found : nullptr;
   }
 
   const Game& game_;
