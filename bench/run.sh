@@ -334,6 +334,9 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       : >read.times
       : >ident.times
       : >ident.mem
+      : >build.times
+      : >verify.times
+      : >unzip.times
       for ((i = 0; i < runs; i++)); do
         t0=$(now_ns)
         "$bin/neorom" verify --game no-such-set ident.xml empty >/dev/null 2>&1 || true
@@ -344,6 +347,22 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
         t1=$(now_ns)
         echo $((t1 - t0)) >>ident.times
         cat mem.out >>ident.mem
+        # Built by content: the plan identify made is the one written.
+        rm -f built.zip
+        t0=$(now_ns)
+        "$bin/neorom" build ident.xml port -o built.zip >build.out || { cat build.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>build.times
+        # Verified by content, each entry read once: against unzip -t, which
+        # inflates each once and checks its CRC32.
+        t0=$(now_ns)
+        "$bin/neorom" verify ident.xml built.zip >verify.out || { cat verify.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>verify.times
+        t0=$(now_ns)
+        unzip -tq built.zip >/dev/null
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>unzip.times
       done
       grep -q "^$set (\([0-9]*\) of \1 ROMs proven" ident.out || { cat ident.out; exit 1; }
       local read_ms ident_ms files_kib
@@ -353,7 +372,16 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       printf '%-9s %8s ms  list read %6s ms  ratio %5s (limit %s)  peak %6d KiB, %d KiB beyond the port files (limit %d KiB)\n' \
         "id $set" "$ident_ms" "$read_ms" "$(awk -v a="$ident_ms" -v b="$read_ms" 'BEGIN { printf "%.2f", a / b }')" \
         "$limit" "$(sort -n ident.mem | tail -1)" $(($(sort -n ident.mem | tail -1) - files_kib)) $((64 << 10))
-      rm -rf port seed ident.xml relist.sed
+      local build_ms verify_ms unzip_ms
+      build_ms=$(median <build.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      verify_ms=$(median <verify.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      unzip_ms=$(median <unzip.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      printf '%-9s %8s ms  identify %6s ms  ratio %5s (limit 1.3)\n' \
+        "bc $set" "$build_ms" "$ident_ms" "$(awk -v a="$build_ms" -v b="$ident_ms" 'BEGIN { printf "%.2f", a / b }')"
+      printf '%-9s %8s ms  unzip -t %6s ms, list read %6s ms  ratio to both %5s\n' \
+        "vz $set" "$verify_ms" "$unzip_ms" "$read_ms" \
+        "$(awk -v a="$verify_ms" -v b="$unzip_ms" -v c="$read_ms" 'BEGIN { printf "%.2f", a / (b + c) }')"
+      rm -rf port seed ident.xml relist.sed built.zip
     }
     identify_bench kof97 2 $((48 << 20)) $((128 << 10)) $((5 << 20)) $((128 << 10)) $((12 << 20))
     identify_bench mslug3h 4 $((64 << 20)) $((512 << 10)) $((5 << 20)) $((512 << 10)) $((16 << 20))

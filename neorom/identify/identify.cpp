@@ -172,7 +172,10 @@ class Evidence {
       return;
     }
     if (as_rom) {
-      const std::uint32_t crc = crc32_of(bytes.data(), bytes.size());
+      // Both checksums: a ROM file as it stands is then never read again.
+      const Digest digest = digest_of(bytes.data(), bytes.size());
+      known_.emplace(digest_key(input), digest);
+      const std::uint32_t crc = digest.crc;
       const auto [from, to] = by_crc_.equal_range(crc);
       for (auto it = from; it != to; ++it) {
         const auto [s, r] = it->second;
@@ -221,6 +224,7 @@ class Evidence {
 
   const std::map<std::string, std::size_t>& as_is(std::size_t s) const { return as_is_[s]; }
   const std::map<std::size_t, std::string>& unreadable() const { return unreadable_; }
+  const KnownDigests& known() const { return known_; }
 
   // Whether the input proved a ROM of the region for the set.
   bool proved(std::size_t s, const std::string& region, std::size_t i) const {
@@ -321,6 +325,7 @@ class Evidence {
   std::map<std::string, std::map<std::size_t, std::size_t>> any_set_;
   std::vector<std::map<std::string, std::size_t>> as_is_;
   std::map<std::size_t, std::string> unreadable_;
+  KnownDigests known_;
 };
 
 // The sources for one set: the given ones first, then the ROM files as
@@ -428,8 +433,8 @@ Candidate choose(const Game& game, std::size_t s, const Evidence& evidence, cons
   return c;
 }
 
-void make(Candidate& c) {
-  c.made = plan_set(*c.game, c.sources, c.split, load_source);
+void make(Candidate& c, const KnownDigests& known) {
+  c.made = plan_set(*c.game, c.sources, c.split, load_source, &known);
   count_proof(*c.game, c.made.verdicts, c.split, c.proven, c.total);
 }
 
@@ -470,7 +475,7 @@ void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool sp
 }
 
 std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
-                                const std::vector<SourceOption>& given, bool split) {
+                                const std::vector<SourceOption>& given, bool split, KnownDigests* known) {
   // The sources the user gave a region narrow the sets too, for that region only.
   std::vector<Input> all = inputs;
   std::vector<std::string> only(inputs.size());
@@ -489,6 +494,7 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   }
   Evidence evidence(sets, all, given, only);
   for (std::size_t i = 0; i < all.size(); ++i) evidence.look_at(i);
+  if (known) *known = evidence.known();
   std::vector<std::size_t> scores(sets.size());
   std::size_t most = 0;
   for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -511,7 +517,7 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   for (std::size_t s : left) {
     Candidate c = choose(sets[s], s, evidence, inputs, given);
     c.split = split;
-    make(c);
+    make(c, evidence.known());
     if (c.proven > 0) ranked.push_back(std::move(c));
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {

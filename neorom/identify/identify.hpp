@@ -32,9 +32,11 @@ struct Candidate {
 
 // The sets whose ROMs the inputs and the given sources rebuild, best first;
 // a set of which nothing is proven is left out. With `split`, a clone needs
-// only its own ROMs (a split set to check). Throws SourceError.
+// only its own ROMs (a split set to check). `known` gets the checksums of
+// the files read whole. Throws SourceError.
 std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector<Input>& inputs,
-                                const std::vector<SourceOption>& given, bool split = false);
+                                const std::vector<SourceOption>& given, bool split = false,
+                                KnownDigests* known = nullptr);
 
 // The sources for one set chosen by the user: the same choice of roles,
 // whatever they prove.

@@ -59,8 +59,9 @@ Routes route(const Game& game, const Protection* protection, std::span<const Sou
 // Plans the set source by source, one in memory at a time.
 class SetPlanner {
  public:
-  SetPlanner(const Game& game, std::span<const SourceOption> sources, const SourceLoader& load, const RomWriter& write)
-      : game_(game), protection_(find_protection(game.name)), load_(load), write_(write) {
+  SetPlanner(const Game& game, std::span<const SourceOption> sources, const SourceLoader& load, const RomWriter& write,
+             const KnownDigests* known = nullptr)
+      : game_(game), protection_(find_protection(game.name)), load_(load), write_(write), known_(known) {
     plan_.sources.assign(sources.begin(), sources.end());
     plan_.roms.resize(game.roms.size());
     plan_.verdicts.resize(game.roms.size());
@@ -113,6 +114,7 @@ class SetPlanner {
     const std::vector<std::size_t>& placed = routes.placed[s];
     const SourceOption& option = plan_.sources[s];
     if (placed.empty() && (routes.unplaced.empty() || !option.rom.empty())) return;
+    if (!option.rom.empty() && plan_known(s, placed)) return;
     Prepared prepared = prepare_source(game_, protection_, option, load_, plan_.notes);
     if (!prepared.fix_of_sprites.empty()) fix_of_sprites_ = std::move(prepared.fix_of_sprites);
     if (!prepared.source) {
@@ -141,6 +143,18 @@ class SetPlanner {
     }
   }
 
+  // A ROM file as it stands whose checksums are known: judged unread.
+  bool plan_known(std::size_t s, const std::vector<std::size_t>& placed) {
+    if (write_ || !known_) return false;
+    const auto it = known_->find(digest_key(plan_.sources[s]));
+    if (it == known_->end()) return false;
+    for (std::size_t i : placed) {
+      plan_.roms[i] = {s, whole(it->second.size), {}, it->second};
+      plan_.verdicts[i] = judged(game_.roms[i], it->second);
+    }
+    return true;
+  }
+
   void plan_placed(std::size_t i, std::size_t s, Planner& planner, const Source& source) {
     const RomEntry& rom = game_.roms[i];
     Verdict& verdict = plan_.verdicts[i];
@@ -160,14 +174,16 @@ class SetPlanner {
   const Protection* protection_;
   const SourceLoader& load_;
   const RomWriter& write_;
+  const KnownDigests* known_;
   SetPlan plan_;
   std::vector<std::uint8_t> fix_of_sprites_;
 };
 
 }  // namespace
 
-SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load) {
-  return SetPlanner(game, sources, load, {}).run(split);
+SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
+                 const KnownDigests* known) {
+  return SetPlanner(game, sources, load, {}, known).run(split);
 }
 
 SetPlan assemble(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,

@@ -40,8 +40,10 @@ struct SetPlan {
 
 // The plan of the set, nothing written. With `split`, the ROMs a clone
 // shares with its parent are left to the parent's set. A set that MAME
-// decrypts at load has each source locked first (protection.hpp).
-SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load);
+// decrypts at load has each source locked first (protection.hpp). A ROM
+// file as it stands whose checksums are `known` is not read again.
+SetPlan plan_set(const Game& game, std::span<const SourceOption> sources, bool split, const SourceLoader& load,
+                 const KnownDigests* known = nullptr);
 
 // The same, each ROM also handed to `write` while its source is in memory,
 // as it is planned: the common case stays one pass over the bytes.

@@ -217,6 +217,12 @@ void Source::gather(const Piece& p, std::uint64_t from, std::span<std::uint8_t> 
   }
 }
 
+std::pair<std::string, std::string> digest_key(const Input& input) { return {input.path, input.entry}; }
+
+std::pair<std::string, std::string> digest_key(const SourceOption& option) {
+  return {option.package.empty() ? option.path : option.package, option.entry};
+}
+
 SourceOption source_of(const Input& input, const std::string& region, SourceKind kind) {
   SourceOption option{region, input.entry.empty() ? input.path : input.label, kind};
   if (!input.entry.empty()) {

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "containers/inputs.hpp"
@@ -88,6 +90,12 @@ class Source : public View {
 
 // The file `path` must open for reading and not be a folder. Throws SourceError.
 void check_readable(const std::string& path);
+
+// The checksums of files already read whole, by digest_key, so that no
+// file is read again only to be hashed.
+using KnownDigests = std::map<std::pair<std::string, std::string>, Digest>;
+std::pair<std::string, std::string> digest_key(const Input& input);
+std::pair<std::string, std::string> digest_key(const SourceOption& option);
 
 // The input as a source of `region`.
 SourceOption source_of(const Input& input, const std::string& region, SourceKind kind);
