@@ -349,9 +349,9 @@ bool ListReader::feed(const char* data, std::size_t size, bool last) {
   State& s = *state_;
   if (s.chosen_complete) return false;
   // expat takes an int length.
-  constexpr std::size_t kStep = std::size_t{1} << 24;
+  constexpr std::size_t kParsedAtOnce = std::size_t{1} << 24;
   do {
-    const std::size_t n = std::min(size, kStep);
+    const std::size_t n = std::min(size, kParsedAtOnce);
     const bool final_piece = last && n == size;
     if (XML_Parse(s.parser, data, static_cast<int>(n), final_piece) == XML_STATUS_ERROR) {
       if (s.chosen_complete) return false;
