@@ -70,8 +70,6 @@ class OutputFile {
 
   // False once any write failed; later writes are not attempted.
   bool write_all(const void* data, std::size_t size);
-  // Records a write failure made elsewhere (through stream()).
-  void fail() { ok_ = false; }
 
   // Flushes and closes; true when every byte reached the file.
   bool close();

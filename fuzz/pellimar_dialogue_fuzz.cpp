@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (in == nullptr) failure("cannot open the answers", std::to_string(size) + " bytes");
   neo::test::Argv args({"pellimar", kTileName});
   const neo::Console con{in, g_sink, g_sink};
-  const int status = neo::pellimar::run(args.argc(), args.argv(), con, neo::pellimar::start_program);
+  const int status = neo::pellimar::run(args.argc(), args.argv(), con);
   std::fclose(in);
   if (status != 0 && status != 1) failure("status", std::to_string(status));
 

@@ -127,19 +127,7 @@ class Run {
 
 }  // namespace
 
-bool start_program() {
-  // Nothing to bring up on our hosts; the hook keeps the failed start-up
-  // path real and testable.
-  return true;
-}
-
-int run(int argc, char** argv, const Console& con, Startup startup) {
-  if (!startup()) {
-    say(con.err, msg::kStartupFailed);
-    say(con.err, msg::kLineEnd);
-    std::fflush(con.err);
-    return 1;
-  }
+int run(int argc, char** argv, const Console& con) {
   if (argc <= 1) {
     print_usage(con, kUsage);
     return 1;

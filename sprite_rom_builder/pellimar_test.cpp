@@ -12,23 +12,11 @@
 namespace neo::pellimar {
 namespace {
 
-bool failing_startup() { return false; }
-
-TEST(Pellimar, FailedStartupPrintsOnlyTheFatalLine) {
-  for (int argc : {1, 2}) {
-    test::ConsoleFiles files;
-    test::Argv argv({"pellimar", "does-not-matter.swp"});
-    EXPECT_EQ(run(argc, argv.argv(), files.console(), failing_startup), 1);
-    EXPECT_EQ(files.err(), "Fatal Error: MFC initialization failed\n");
-    EXPECT_EQ(files.out(), "");
-  }
-}
-
-// The normal start-up lets a run go on to its arguments: with none, the usage.
-TEST(Pellimar, NormalStartupGoesOnToTheArguments) {
+// A run without arguments prints the usage on standard output alone.
+TEST(Pellimar, WithoutArgumentsPrintsTheUsage) {
   test::ConsoleFiles files;
   test::Argv argv({"pellimar"});
-  EXPECT_EQ(run(argv.argc(), argv.argv(), files.console(), start_program), 1);
+  EXPECT_EQ(run(argv.argc(), argv.argv(), files.console()), 1);
   EXPECT_EQ(files.out(), "usage: pellimar [Tiles File]\n (pellimar mslugx_game_tiles.swp)\n");
   EXPECT_EQ(files.err(), "");
 }
@@ -60,7 +48,7 @@ TEST(Pellimar, SplitsOfSeveralMiBMatchTheReference) {
   std::fputs(answers.c_str(), files.console().in);
   std::rewind(files.console().in);
   test::Argv argv({"pellimar", scratch.path("t.swp")});
-  ASSERT_EQ(run(argv.argc(), argv.argv(), files.console(), start_program), 0) << files.out();
+  ASSERT_EQ(run(argv.argc(), argv.argv(), files.console()), 0) << files.out();
   // One done line after each split file.
   const std::string out = files.out();
   std::size_t done_lines = 0;

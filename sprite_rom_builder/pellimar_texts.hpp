@@ -8,8 +8,6 @@ namespace neo::msg {
 
 inline constexpr const char* kPellimarUsage = "usage: pellimar [Tiles File]\n";
 inline constexpr const char* kPellimarExample = " (pellimar mslugx_game_tiles.swp)\n";
-inline constexpr const char* kStartupFailed = "Fatal Error: MFC initialization failed";
-inline constexpr const char* kLineEnd = "\n";
 inline constexpr const char* kSuccess = "Success.\n- 2nd Stage : ROM Split mode -\n";
 inline constexpr const char* kLengthLine = "Length = %s (%s bytes)\n";
 inline constexpr const char* kNotMeasurable =

@@ -60,12 +60,12 @@ struct CrcHandle {
 
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
   // libgcrypt's CRC32 is several times faster than zlib's but always starts
-  // afresh; zlib's crc32_combine carries the running CRC over it. A step
+  // afresh; zlib's crc32_combine carries the running CRC over it. A run
   // fits crc32_combine's length, a long (32 bits on Windows).
-  constexpr std::size_t kStep = std::size_t{1} << 30;
+  constexpr std::size_t kCombinedRun = std::size_t{1} << 30;
   const CrcHandle crc_handle;
   while (size > 0) {
-    const std::size_t n = std::min(size, kStep);
+    const std::size_t n = std::min(size, kCombinedRun);
     gcry_md_reset(crc_handle.handle);
     gcry_md_write(crc_handle.handle, data, n);
     const std::uint32_t part = read_crc(crc_handle.handle);

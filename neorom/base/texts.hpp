@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The texts of neorom. Like tileview it follows the conventions of a modern
 // command-line program: errors on standard error, prefixed with its name.
-// Every placeholder is %s, filled in order (see fill_text).
+// Every placeholder is %s, filled in order (see fill in console.hpp).
 #pragma once
 
 namespace neo::neorom_text {

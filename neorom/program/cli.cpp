@@ -4,10 +4,12 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/errors.hpp"
 #include "base/exit_status.hpp"
+#include "base/regions.hpp"
 #include "command_line.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
@@ -40,11 +42,11 @@ struct Given {
   std::vector<std::string> ports;
 };
 
-void add_source(Given& g, const std::string& option, const std::string& region,
-                const std::string& path, SourceKind kind) {
+void add_source(Given& g, const std::string& option, std::string_view region, const std::string& path,
+                SourceKind kind) {
   for (const SourceOption& s : g.sources)
     if (s.region == region) throw usage_error(fill(txt::kTwice, {option}));
-  g.sources.push_back({region, path, kind});
+  g.sources.push_back({std::string(region), path, kind});
   g.build_options.push_back(option);
 }
 
@@ -59,10 +61,11 @@ void add_options(CommandLine& line, Given& g) {
       g.out = v;
       g.build_options.push_back(name);
     });
-  line.value("--tiles", [&g](const std::string& v) { add_source(g, "--tiles", "sprites", v, SourceKind::sprites); });
-  line.value("--fix", [&g](const std::string& v) { add_source(g, "--fix", "fixed", v, SourceKind::fix); });
+  line.value("--tiles",
+             [&g](const std::string& v) { add_source(g, "--tiles", region::kSprites, v, SourceKind::sprites); });
+  line.value("--fix", [&g](const std::string& v) { add_source(g, "--fix", region::kFixed, v, SourceKind::fix); });
   line.value("--program",
-             [&g](const std::string& v) { add_source(g, "--program", "maincpu", v, SourceKind::plain); });
+             [&g](const std::string& v) { add_source(g, "--program", region::kMainCpu, v, SourceKind::plain); });
   line.value("--region", [&g](const std::string& v) {
     const auto eq = v.find('=');
     if (eq == 0 || eq == std::string::npos || eq + 1 == v.size())

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The two commands of neorom over a parsed command line.
+// The three commands of neorom over a parsed command line.
 #pragma once
 #include <optional>
 #include <string>
@@ -33,11 +33,12 @@ struct IdentifyRequest {
   std::vector<std::string> ports;
 };
 
-// Both print the report on con.out and return its status; every failure
-// that leaves nothing done throws (ListError, SourceError, OutputError).
+// Both print the report on con.out and return its status (ExitStatus);
+// every failure that leaves nothing done throws (ListError, SourceError,
+// OutputError).
 int build(const BuildRequest& request, const Console& con);
 int verify(const VerifyRequest& request, const Console& con);
-// Status 0 when one set is wholly proven, 1 when the best is partial.
+// kAllOk when one set is wholly proven, kNotAllOk when the best is partial.
 int identify(const IdentifyRequest& request, const Console& con);
 
 }  // namespace neo::rom

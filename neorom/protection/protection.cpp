@@ -6,6 +6,7 @@
 
 #include "cmc.hpp"
 #include "console.hpp"
+#include "base/regions.hpp"
 #include "base/texts.hpp"
 #include "pcm2.hpp"
 #include "printed.hpp"
@@ -30,9 +31,8 @@ constexpr Protection kSets[] = {
 
 // The CMC50 M1's region: the M1, then zeros.
 constexpr std::size_t kM1Region = 0x80000;
-constexpr std::size_t kSoundWindow = 0x10000;
+using region::kSoundWindow;
 constexpr std::uint64_t kKof98P1 = 0x200000;
-constexpr std::uint64_t kSbpP1 = 0x80000;
 
 [[noreturn]] void refuse(const Source& source, const std::exception& e) {
   throw SourceError(fill(txt::kSchemeRefuses, {source.option().path, e.what()}));
@@ -70,6 +70,19 @@ void lock_program(const Protection& p, Source& source, std::vector<std::string>&
   }
 }
 
+// The program's scheme in the report's words.
+const char* program_name(Program program) {
+  switch (program) {
+    case Program::none: return "";
+    case Program::sma: return "SMA";
+    case Program::block_order: return "KOF2002 block order";
+    case Program::pvc: return "PVC";
+    case Program::kof98: return "kof98";
+    case Program::sbp: return "sbp";
+  }
+  return "";
+}
+
 void lock_m1(Source& source, std::vector<std::string>& notes) {
   std::span<const std::uint8_t> sound = whole(source);
   // A dump of MAME's audiocpu region: its window, then the M1.
@@ -95,21 +108,21 @@ const Protection* find_protection(std::string_view set) {
 }
 
 std::string source_region(const Protection* protection, const std::string& region) {
-  if (protection && protection->m1 && bare_region(region) == "audiocrypt") return "audiocpu";
+  if (protection && protection->m1 && bare_region(region) == region::kAudioCrypt) return std::string(region::kAudioCpu);
   return region;
 }
 
 void lock(const Protection& p, Source& source, std::vector<std::string>& notes) {
   const std::string region = bare_region(source.option().region);
   try {
-    if (region == "sprites" && p.sprites != Sprites::none) {
+    if (region == region::kSprites && p.sprites != Sprites::none) {
       const auto chip = p.sprites == Sprites::cmc42 ? crypto::CmcChip::cmc42 : crypto::CmcChip::cmc50;
       crypto::cmc_encrypt_sprites(chip, p.key, whole(source));
-    } else if (region == "maincpu") {
+    } else if (region == region::kMainCpu) {
       lock_program(p, source, notes);
-    } else if (region == "audiocpu" && p.m1) {
+    } else if (region == region::kAudioCpu && p.m1) {
       lock_m1(source, notes);
-    } else if (region == "ymsnd:adpcma") {
+    } else if (region == region::kAdpcmA) {
       if (p.pcm2_halves != 0) crypto::pcm2_swap_halves(whole(source), p.pcm2_halves);
       if (p.pcm2_scramble >= 0)
         crypto::pcm2_encrypt(static_cast<crypto::Pcm2Scramble>(p.pcm2_scramble), whole(source));
@@ -121,24 +134,23 @@ void lock(const Protection& p, Source& source, std::vector<std::string>& notes) 
 
 bool locks_region(const Protection* p, const std::string& region) {
   if (p == nullptr) return false;
-  if (region == "sprites") return p->sprites != Sprites::none;
-  if (region == "maincpu") return p->program != Program::none;
-  if (region == "audiocpu") return p->m1;
-  if (region == "ymsnd:adpcma") return p->pcm2_halves != 0 || p->pcm2_scramble >= 0;
+  if (region == region::kSprites) return p->sprites != Sprites::none;
+  if (region == region::kMainCpu) return p->program != Program::none;
+  if (region == region::kAudioCpu) return p->m1;
+  if (region == region::kAdpcmA) return p->pcm2_halves != 0 || p->pcm2_scramble >= 0;
   return false;
 }
 
 std::string describe_lock(const Protection& p, const std::string& region) {
-  if (region == "sprites" && p.sprites != Sprites::none) {
+  if (region == region::kSprites && p.sprites != Sprites::none) {
     char key[3];
     std::snprintf(key, sizeof key, "%02x", p.key);
     return fill(txt::kLockCmc, {p.sprites == Sprites::cmc42 ? "CMC42" : "CMC50", key});
   }
-  if (region == "audiocpu" && p.m1) return txt::kLockM1;
-  if (region == "ymsnd:adpcma" && (p.pcm2_halves != 0 || p.pcm2_scramble >= 0)) return txt::kLockPcm2;
-  if (region == "maincpu") {
-    static constexpr const char* kNames[] = {"", "SMA", "KOF2002 block order", "PVC", "kof98", "sbp"};
-    return fill(txt::kLockProgram, {kNames[static_cast<int>(p.program)]});
+  if (region == region::kAudioCpu && p.m1) return txt::kLockM1;
+  if (region == region::kAdpcmA && (p.pcm2_halves != 0 || p.pcm2_scramble >= 0)) return txt::kLockPcm2;
+  if (region == region::kMainCpu) {
+    return fill(txt::kLockProgram, {program_name(p.program)});
   }
   return "";
 }
@@ -154,15 +166,15 @@ std::vector<std::uint8_t> fix_of_sprites(const Protection& p, Source& sprites) {
 }
 
 std::optional<std::string> why_unmatched(const Protection& p, const RomEntry& rom) {
-  if (p.program == Program::kof98 && bare_region(rom.region) == "maincpu" && rom.offset == 0 && rom.size == kKof98P1)
+  if (p.program == Program::kof98 && bare_region(rom.region) == region::kMainCpu && rom.offset == 0 && rom.size == kKof98P1)
     return std::string(txt::kWhyKof98);
   return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> restore(const Protection& p, const RomEntry& rom, const View& view,
                                                  const Plan& plan, std::string& how) {
-  if (p.program != Program::sbp || bare_region(rom.region) != "maincpu" || rom.offset != 0 ||
-      rom.size != kSbpP1 || !rom.crc || !rom.sha1)
+  if (p.program != Program::sbp || bare_region(rom.region) != region::kMainCpu || rom.offset != 0 ||
+      rom.size != crypto::kSbpRomSize || !rom.crc || !rom.sha1)
     return std::nullopt;
   std::vector<std::uint8_t> made;
   produce(view, plan, [&](const std::uint8_t* d, std::size_t n) { made.insert(made.end(), d, d + n); });

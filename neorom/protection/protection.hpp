@@ -40,14 +40,14 @@ std::string source_region(const Protection* protection, const std::string& regio
 // scheme takes.
 void lock(const Protection& protection, Source& source, std::vector<std::string>& notes);
 
-// The fix layer MAME takes from the end of the port's sprites, for a check
-// of a fix file given all the same; before the sprites are locked.
 // Whether locking changes the source of this region (a bare region name).
 bool locks_region(const Protection* protection, const std::string& region);
 
 // How the region's source is locked, in the report's words: "CMC50 key 0x9d".
 std::string describe_lock(const Protection& protection, const std::string& region);
 
+// The fix layer MAME takes from the end of the port's sprites, for a check
+// of a fix file given all the same; before the sprites are locked.
 std::vector<std::uint8_t> fix_of_sprites(const Protection& protection, Source& sprites);
 
 // What the report says of a ROM that cannot match, if this protection says

@@ -164,5 +164,26 @@ TEST(Protection, VerifyNamesADecryptedRom) {
   EXPECT_EQ(said, 2u) << out;
 }
 
+// Each program scheme has its own words in the report, whatever the order
+// of its enumerators.
+TEST(Protection, EachProgramLockIsNamed) {
+  const std::pair<const char*, const char*> sets[] = {{"garou", "SMA program"},
+                                                      {"kof2002", "KOF2002 block order program"},
+                                                      {"kof2003", "PVC program"},
+                                                      {"kof98", "kof98 program"},
+                                                      {"sbp", "sbp program"},
+                                                      {"ganryu", " program"}};
+  for (const auto& [set, words] : sets) {
+    const Protection* p = find_protection(set);
+    ASSERT_NE(p, nullptr) << set;
+    EXPECT_EQ(describe_lock(*p, "maincpu"), words) << set;
+  }
+  const Protection* kof2000 = find_protection("kof2000");
+  ASSERT_NE(kof2000, nullptr);
+  EXPECT_EQ(describe_lock(*kof2000, "sprites"), "CMC50 key 0x00");
+  EXPECT_EQ(describe_lock(*kof2000, "audiocpu"), "CMC50 M1");
+  EXPECT_EQ(describe_lock(*kof2000, "fixed"), "");
+}
+
 }  // namespace
 }  // namespace neo::rom

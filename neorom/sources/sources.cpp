@@ -8,6 +8,7 @@
 #include <new>
 
 #include "base/checksums.hpp"
+#include "base/regions.hpp"
 #include "containers/inputs.hpp"
 #include "console.hpp"
 #include "base/texts.hpp"
@@ -49,9 +50,9 @@ bool region_matches(const std::string& listed, const std::string& given) {
     return false;
   // Only a slot may stand in front: "cslot1", not "ymsnd" before "adpcma".
   const std::string prefix = listed.substr(0, colon);
-  const std::size_t slot = prefix.find("slot");
-  if (slot == std::string::npos || slot + 4 == prefix.size()) return false;
-  return std::all_of(prefix.begin() + static_cast<std::ptrdiff_t>(slot + 4), prefix.end(),
+  const std::size_t slot = prefix.find(region::kSlot);
+  if (slot == std::string::npos || slot + region::kSlot.size() == prefix.size()) return false;
+  return std::all_of(prefix.begin() + static_cast<std::ptrdiff_t>(slot + region::kSlot.size()), prefix.end(),
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 

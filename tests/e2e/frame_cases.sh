@@ -204,6 +204,28 @@ ${PELLIMAR_REQUEST}File /dev/full write error.
   expect_only in.bin big.bin whole.bin a.bin
 }
 
+# Standard output the full device: every line is lost, but the output is
+# made in full all the same, and the run ends with 1 as it could not print.
+posix_case_lost_console_is_status_1() {
+  some_input
+  local t
+  for t in $FAULT_TOOLS; do
+    writes "$t" in.bin want.bin
+    expect_status 0
+    STDOUT_TO=/dev/full writes "$t" in.bin out.bin
+    expect_status 1
+    expect_err ''
+    expect_same out.bin want.bin
+    rm want.bin out.bin
+  done
+  # The usage, a failure already, keeps its 1.
+  for t in $FAULT_TOOLS; do
+    STDOUT_TO=/dev/full tool "$t"
+    expect_status 1
+  done
+  expect_only in.bin
+}
+
 # An input that opens but cannot be read is caught before the output is
 # opened: an existing output keeps its content, nothing is printed before.
 posix_case_directory_is_a_read_error() {

@@ -36,17 +36,20 @@ sanitizer_clean() {
 # tool NAME ARGS...: runs a program with the answers file (if any) as stdin,
 # under `ulimit $TOOL_LIMIT` when that is set (TOOL_LIMIT='-f 64' tool ...).
 # Sets STATUS; stdout and stderr land in $CAPTURE/out and $CAPTURE/err.
+# STDOUT_TO=FILE tool ... sends stdout there instead ($CAPTURE/out is empty).
 tool() {
   local name=$1
   shift
   local path
   path=$(program_path "$name") || exit 1
   local input=${STDIN_FROM:-/dev/null}
+  local output=${STDOUT_TO:-$CAPTURE/out.raw}
+  : >"$CAPTURE/out.raw"
   # shellcheck disable=SC2086  # the limit and the emulator prefix are meant to split into words
   (
     if [ -n "${TOOL_LIMIT:-}" ]; then ulimit $TOOL_LIMIT || exit 125; fi
     exec $TOOL_EMULATOR "$path" "$@"
-  ) <"$input" >"$CAPTURE/out.raw" 2>"$CAPTURE/err.raw"
+  ) <"$input" >"$output" 2>"$CAPTURE/err.raw"
   STATUS=$?
   [ "$STATUS" = 125 ] && [ -n "${TOOL_LIMIT:-}" ] && fail "cannot set ulimit $TOOL_LIMIT"
   sanitizer_clean "$name" "$CAPTURE/err.raw"

@@ -230,6 +230,31 @@ case_verify_the_tools_own_set() {
   expect_status 0
 }
 
+# A report that cannot be printed (standard output the full device) leaves
+# the run undone: status 2, whatever the report would have said, and a
+# build's set made in full all the same.
+posix_case_lost_report_is_status_2() {
+  sample_game
+  listxml game.xml
+  STDOUT_TO=/dev/full tool neorom verify game.xml ref
+  expect_status 2
+  cp -r ref bad
+  printf 'x' >>bad/sam-s1.s1
+  tool neorom verify game.xml bad
+  expect_status 1
+  STDOUT_TO=/dev/full tool neorom verify game.xml bad
+  expect_status 2
+  STDOUT_TO=/dev/full tool neorom build game.xml "${SOURCES[@]}" -o set
+  expect_status 2
+  expect_set set
+  local option
+  for option in --help --version; do
+    STDOUT_TO=/dev/full tool neorom "$option"
+    expect_status 2
+    expect_err ''
+  done
+}
+
 case_dat_without_offsets_finds_every_rom() {
   sample_game
   dat game.dat

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// What a ListReader holds while the list streams by: the XML reader
+// (list_reader.cpp) fills in each machine, the choice (rom_list.cpp) says
+// which are kept. For this stage alone.
+#pragma once
+#include <expat.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "list/rom_list.hpp"
+#include "printed.hpp"
+
+namespace neo::rom {
+
+// Far more than any real machine; a list past it is not a ROM list.
+inline constexpr std::size_t kMaxRoms = 1u << 16;
+
+struct ListReader::State {
+  std::string label;
+  std::optional<std::string> wanted;
+  bool every_set = false;
+  std::vector<Game> kept;  // every NEOGEO set, with every_set
+  std::set<std::string, std::less<>> kept_names;
+  std::size_t roms_kept = 0;
+  bool in_description = false;
+  XML_Parser parser = nullptr;
+  std::optional<ListKind> kind;
+  int depth = 0;
+  bool in_machine = false;
+  Game machine;
+  bool machine_isdevice = false;  // a device is no set, whatever its ROMs
+  // What the list offered so far.
+  std::optional<Game> chosen;  // the wanted machine, or the best candidate
+  bool chosen_complete = false;
+  std::size_t games = 0;  // machines with ROMs of their own, not BIOS
+  std::size_t bioses = 0;
+  std::vector<std::string> names;
+  // For naming the BIOS set: each machine's romof, and the ROMs of BIOS machines.
+  std::map<std::string, std::string, std::less<>> romof_of;
+  std::set<std::string, std::less<>> bios_roms;
+  std::string error;  // set by a handler that stopped the parser
+
+  std::string line() const { return decimal(XML_GetCurrentLineNumber(parser)); }
+
+  void stop(std::string text) {
+    if (error.empty()) error = std::move(text);
+    XML_StopParser(parser, XML_FALSE);
+  }
+
+  // The XML side.
+  void start(const char* element, const XML_Char** atts);
+  void add_rom(const XML_Char** atts);
+  void text(const char* data, int n);
+  void end();
+
+  // The choice, as each machine ends.
+  void finish_machine();
+  void keep_set();
+  // The root of the game's romof chain, unless the chain stops at a parent
+  // the list did not hold (a list of one clone): that would name the parent.
+  std::string bios_set_of(const Game& game) const;
+  // The game as the commands take it, out of `m`. Throws ListError.
+  Game game_of(Game& m) const;
+};
+
+}  // namespace neo::rom
