@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "base/regions.hpp"
 #include "base/texts.hpp"
 #include "console.hpp"
 #include "printed.hpp"
@@ -21,7 +22,7 @@ constexpr std::string_view kRunTimeOnly[] = {"ng_fatfury_prot", "ng_mslugx_prot"
 bool overlap(const RomEntry& a, const RomEntry& b) {
   if (!a.placed() || !b.placed() || a.size == 0 || b.size == 0) return false;
   if (bare_region(a.region) != bare_region(b.region)) return false;
-  const std::uint64_t stride = bare_region(a.region) == "sprites" ? 2 : 1;
+  const std::uint64_t stride = bare_region(a.region) == region::kSprites ? 2 : 1;
   if (stride == 2 && *a.offset % 2 != *b.offset % 2) return false;
   const std::uint64_t a_end = *a.offset + stride * (a.size - 1) + 1;
   const std::uint64_t b_end = *b.offset + stride * (b.size - 1) + 1;
@@ -40,7 +41,7 @@ void note_unknown_protection(const Game& game, const Protection* protection, std
 void check_fix(const std::vector<SourceOption>& sources, const std::vector<std::uint8_t>& expected,
                const SourceLoader& load, std::vector<std::string>& notes) {
   for (const SourceOption& option : sources) {
-    if (bare_region(option.region) != "fixed") continue;
+    if (bare_region(option.region) != region::kFixed) continue;
     const std::unique_ptr<Source> fix = load(option);
     std::vector<std::uint8_t> given;
     produce(*fix, Plan{{Piece{0, fix->size()}}},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/regions.hpp"
 #include "planning/planner.hpp"
 
 namespace neo::rom {
@@ -73,7 +74,7 @@ Prepared prepare_source(const Game& game, const Protection* protection, const So
   }
   SourceOption option = given;
   const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
-                              bare_region(option.region) == "sprites";
+                              bare_region(option.region) == region::kSprites;
   option.whole_image = locked_sprites;
   if (option.parts.empty()) {
     made.source = load(option);

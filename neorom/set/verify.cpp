@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "base/regions.hpp"
 #include "base/texts.hpp"
 #include "console.hpp"
 #include "planning/planner.hpp"
@@ -75,7 +76,7 @@ class Verifier {
   }
 
   std::unique_ptr<Source> lock_files(const Protection& protection, const std::string& region) {
-    const SourceKind kind = region == "sprites" ? SourceKind::sprites : SourceKind::plain;
+    const SourceKind kind = region == region::kSprites ? SourceKind::sprites : SourceKind::plain;
     const SourceOption option{region, path_, kind, kind == SourceKind::sprites};
     try {
       auto source = lay_out(game_, option, [&](const RomEntry& r, std::vector<std::uint8_t>& bytes) {
