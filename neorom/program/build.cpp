@@ -21,7 +21,7 @@ namespace {
 
 // The list and the sources must survive the run: no ROM may be written over one.
 void refuse_sources_as_output(const BuildRequest& request, const std::vector<Input>& found, const Game& game,
-                              const Output& out) {
+                              const RomSink& out) {
   std::vector<std::string> inputs{request.list};
   for (const SourceOption& s : request.sources) inputs.push_back(s.path);
   for (const Input& in : found)
@@ -53,17 +53,17 @@ int build(const BuildRequest& request, const Console& con) {
     chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
   }
   const Game& game = *chosen.game;
-  Output out(request.out);
-  refuse_sources_as_output(request, inputs, game, out);
+  const auto out = open_sink(request.out);
+  refuse_sources_as_output(request, inputs, game, *out);
   Assembled made = assemble(
       game, chosen.sources, request.split, load_source,
       [&](const RomEntry& rom, const View& source, const Plan& plan) {
-        out.begin(rom.name);
-        const Digest d = digest_of(source, plan, [&](const std::uint8_t* data, std::size_t n) { out.write(data, n); });
-        out.end();
+        out->begin(rom.name);
+        const Digest d = digest_of(source, plan, [&](const std::uint8_t* data, std::size_t n) { out->write(data, n); });
+        out->end(d.crc);
         return d;
       });
-  out.commit();
+  out->commit();
   if (!inputs.empty()) {
     chosen.made.verdicts = made.verdicts;
     for (const std::string& line : fed_lines(chosen, inputs)) made.notes.push_back(line);
