@@ -25,7 +25,7 @@ class Gatherer {
     const fs::file_status status = fs::status(given, ec);
     if (ec || !fs::exists(status)) throw SourceError(fill(txt::kSourceUnreadable, {given, std::strerror(ENOENT)}));
     if (fs::is_directory(status)) {
-      // A file in it that cannot be measured is skipped, as the folder lists it.
+      // A file met in a folder that cannot be measured is skipped there.
       return open_folder(given)->list(kMostInputs, [&](const Entry& file) { add_measured(file.name, file.size); });
     }
     // A file named on the command line must be readable.
