@@ -4,13 +4,11 @@
 // and no name read from a package ever becomes a path.
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/errors.hpp"
+#include "containers/container.hpp"
 
 namespace neo::rom {
 
@@ -33,32 +31,5 @@ std::vector<Input> gather_inputs(const std::vector<std::string>& paths);
 // The input's bytes, at most `limit` of them: a larger one is refused
 // before anything is read or inflated. Throws SourceError.
 std::vector<std::uint8_t> read_input(const Input& input, std::uint64_t limit);
-
-// One entry of a package, read in order, exactly as large as the package
-// declares: libzip stops there and checks the CRC32 on the read past the
-// end, so nothing is inflated past the declared size. Throws SourceError,
-// naming the entry by `label`.
-class PackageEntry {
- public:
-  PackageEntry(const std::string& package, const std::string& entry, std::string label);
-  PackageEntry(const PackageEntry&) = delete;
-  PackageEntry& operator=(const PackageEntry&) = delete;
-  ~PackageEntry();
-
-  std::uint64_t size() const { return size_; }
-  // The next out.size() bytes.
-  void read(std::span<std::uint8_t> out);
-  // After the last byte: the entry ends there and its CRC32 is right.
-  void finish();
-
- private:
-  struct Open;
-  std::unique_ptr<Open> open_;
-  std::string label_;
-  std::uint64_t size_ = 0;
-};
-
-// A name as it may be printed: control characters shown as '?'.
-std::string printable(std::string_view name);
 
 }  // namespace neo::rom

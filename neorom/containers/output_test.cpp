@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/checksums.hpp"
 #include "test_support.hpp"
 #include "containers/zip_archive.hpp"
 
@@ -60,10 +61,12 @@ std::vector<std::string> listing(const fs::path& dir) {
   return names;
 }
 
-void write_rom(Output& out, const std::string& name, const Bytes& bytes) {
+std::uint32_t crc_of(const Bytes& bytes) { return crc32_of(bytes.data(), bytes.size()); }
+
+void write_rom(RomSink& out, const std::string& name, const Bytes& bytes) {
   out.begin(name);
   out.write(bytes.data(), bytes.size());
-  out.end();
+  out.end(crc_of(bytes));
 }
 
 // A full path (on Windows one with a drive letter) whose folders are missing.
@@ -74,9 +77,9 @@ TEST(Output, MakesTheMissingFoldersOfAFullPath) {
     const fs::path path = scratch.dir() / "new" / "deeper" / name;
     ASSERT_TRUE(path.is_absolute());
     {
-      Output out(path.string());
-      write_rom(out, "a.bin", rom);
-      out.commit();
+      const auto out = open_sink(path.string());
+      write_rom(*out, "a.bin", rom);
+      out->commit();
     }
     if (is_zip_name(name)) {
       EXPECT_EQ(zip_entries(path.string()), (Entries{{"a.bin", rom}}));
@@ -103,14 +106,14 @@ std::map<std::string, Bytes> sample_roms() {
 
 // Writes the ROMs in pieces, in an order that is not the names',
 // b-again.c2 twice (the first try with other bytes).
-void write_set(Output& out, const std::map<std::string, Bytes>& roms) {
+void write_set(RomSink& out, const std::map<std::string, Bytes>& roms) {
   write_rom(out, "b-again.c2", test::random_bytes(90000, 9));
   for (const char* name : {"c-random.p1", "e-empty.bin", "a-pattern.c1", "d-tiny.bin", "b-again.c2"}) {
     const Bytes& bytes = roms.at(name);
     out.begin(name);
     for (std::size_t at = 0; at < bytes.size(); at += 65536)
       out.write(bytes.data() + at, std::min<std::size_t>(65536, bytes.size() - at));
-    out.end();
+    out.end(crc_of(bytes));
   }
 }
 
@@ -122,9 +125,9 @@ TEST(Output, ZipIsTheSameWhateverTheNumberOfThreads) {
   for (const unsigned threads : {1u, 2u, 3u}) {
     const std::string path = scratch.path("set" + std::to_string(threads) + ".zip");
     {
-      Output out(path, threads);
-      write_set(out, roms);
-      out.commit();
+      const auto out = open_sink(path, threads);
+      write_set(*out, roms);
+      out->commit();
     }
     EXPECT_EQ(zip_entries(path), want) << threads << " threads";
     const Bytes zip = test::read_file(path);
@@ -145,11 +148,93 @@ TEST(Output, ZipNotCommittedLeavesNothing) {
   ASSERT_TRUE(test::write_file(path, old));
   for (const unsigned threads : {1u, 2u}) {
     {
-      Output out(path, threads);
-      write_set(out, sample_roms());
+      const auto out = open_sink(path, threads);
+      write_set(*out, sample_roms());
     }
     EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{"set.zip"}) << threads;
     EXPECT_EQ(test::read_file(path), old) << threads;
+  }
+}
+
+// What an output holds: a folder's files or a zip's entries, in name order.
+Entries contents_of(const std::string& path) {
+  if (is_zip_name(path)) return zip_entries(path);
+  Entries found;
+  for (const std::string& name : listing(path)) found.emplace_back(name, test::read_file((fs::path(path) / name).string()));
+  return found;
+}
+
+const char* const kKinds[] = {"set", "set.zip"};
+
+// Each ROM's last try is kept, under its name, and nothing else is left.
+TEST(RomSink, BothKindsHoldTheLastTryOfEachRomAndNothingElse) {
+  const auto roms = sample_roms();
+  for (const char* kind : kKinds) {
+    const test::ScratchFolder scratch("sink-kinds");
+    const std::string path = scratch.path(kind);
+    {
+      const auto out = open_sink(path, 2);
+      EXPECT_EQ(out->final_path("d-tiny.bin"), is_zip_name(kind) ? fs::path(path) : fs::path(path) / "d-tiny.bin");
+      write_set(*out, roms);
+      out->commit();
+    }
+    EXPECT_EQ(contents_of(path), Entries(roms.begin(), roms.end())) << kind;
+    EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{kind}) << kind;
+  }
+}
+
+// Dropped before commit(): a file an earlier run wrote stays as it was, and
+// the folders the sink made go.
+TEST(RomSink, BothKindsNotCommittedLeaveWhatWasThere) {
+  const Bytes old = test::random_bytes(1000, 3);
+  for (const char* kind : kKinds) {
+    const test::ScratchFolder scratch("sink-dropped");
+    const std::string path = scratch.path(kind);
+    const std::string old_file = is_zip_name(kind) ? path : (fs::path(path) / "d-tiny.bin").string();
+    fs::create_directories(fs::path(old_file).parent_path());
+    ASSERT_TRUE(test::write_file(old_file, old));
+    for (const std::string& where : {path, (scratch.dir() / "new" / kind).string()}) {
+      const auto out = open_sink(where);
+      write_set(*out, sample_roms());
+    }
+    EXPECT_EQ(listing(scratch.dir()), std::vector<std::string>{kind}) << kind;
+    EXPECT_EQ(contents_of(path), is_zip_name(kind) ? Entries{} : (Entries{{"d-tiny.bin", old}})) << kind;
+    EXPECT_EQ(test::read_file(old_file), old) << kind;
+  }
+}
+
+// A ROM's name taken by a folder: its rename fails, and the ROMs renamed
+// before it and the files they replaced are put back.
+TEST(RomSink, AFolderRenameThatFailsPutsEverythingBack) {
+  const test::ScratchFolder scratch("sink-rename");
+  const fs::path path = scratch.dir() / "set";
+  fs::create_directories(path / "c-random.p1");
+  const Bytes old = test::random_bytes(1000, 4);
+  ASSERT_TRUE(test::write_file((path / "a-pattern.c1").string(), old));
+  {
+    const auto out = open_sink(path.string());
+    write_set(*out, sample_roms());
+    EXPECT_THROW(out->commit(), OutputError);
+  }
+  EXPECT_EQ(listing(path), (std::vector<std::string>{"a-pattern.c1", "c-random.p1"}));
+  EXPECT_EQ(test::read_file((path / "a-pattern.c1").string()), old);
+}
+
+// The zip records the CRC32 it is given and computes none: a wrong one
+// fails libzip's check of the entry.
+TEST(RomSink, AZipRecordsTheCrcItIsGiven) {
+  const Bytes rom = test::random_bytes(100000, 5);
+  for (const bool right : {true, false}) {
+    const test::ScratchFolder scratch("sink-crc");
+    const std::string path = scratch.path("set.zip");
+    {
+      const auto out = open_sink(path, 1);
+      out->begin("a.bin");
+      out->write(rom.data(), rom.size());
+      out->end(right ? crc_of(rom) : crc_of(rom) ^ 1);
+      out->commit();
+    }
+    EXPECT_EQ(zip_entries(path), right ? (Entries{{"a.bin", rom}}) : Entries{}) << right;
   }
 }
 
@@ -184,6 +269,7 @@ TEST(Deflater, PiecesJoinIntoTheSameZipWhateverTheNumberOfThreads) {
         for (std::size_t r = 0; r < roms.size(); ++r) {
           done.push_back(deflater.result(numbers[r]));
           done.back().name = roms[r].first;
+          done.back().crc = crc_of(roms[r].second);
           EXPECT_EQ(done.back().size, roms[r].second.size()) << piece << ' ' << threads << ' ' << roms[r].first;
         }
       }
@@ -228,6 +314,7 @@ TEST(JoinDeflated, AMissingOrWrongSizedFileFailsAndLeavesNoZip) {
     deflater.finish();
     good = deflater.result(n);
     good.name = "a.bin";
+    good.crc = crc_of(bytes);
   }
   DeflatedRom missing = good;
   missing.name = "b.bin";

@@ -205,12 +205,10 @@ void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms
 
 struct Deflater::Piece {
   std::size_t rom = 0;
-  std::size_t length = 0;
   bool last = false;
   std::vector<std::uint8_t> data, dictionary;
   // Filled by whoever deflates it:
   std::vector<std::uint8_t> out;
-  std::uint32_t crc = 0;
   std::string why;  // empty unless it failed
   bool done = false;
 };
@@ -220,8 +218,6 @@ namespace {
 template <class Piece>
 void deflate_piece(PieceDeflater& deflater, Piece& piece) noexcept {
   try {
-    piece.crc = static_cast<std::uint32_t>(
-        crc32(crc32(0, Z_NULL, 0), piece.data.data(), static_cast<uInt>(piece.data.size())));
     piece.out = deflater.run(piece.data, piece.dictionary, piece.last);
   } catch (const std::exception& e) {
     piece.why = e.what();
@@ -291,7 +287,6 @@ void Deflater::submit(bool last) {
   auto piece = std::make_unique<Piece>();
   Rom& rom = roms_.back();
   piece->rom = roms_.size() - 1;
-  piece->length = pending_.size();
   piece->last = last;
   piece->dictionary = rom.window;
   if (pending_.size() >= kWindow) {
@@ -347,7 +342,6 @@ void Deflater::store(Piece& piece) {
   const std::size_t n = piece.out.size();
   if (n > 0 && std::fwrite(piece.out.data(), 1, n, rom.file) != n) throw ZipError(failed_on(rom.done.path));
   rom.done.compressed += n;
-  rom.done.crc = static_cast<std::uint32_t>(crc32_combine(rom.done.crc, piece.crc, static_cast<z_off_t>(piece.length)));
   if (piece.last) {
     std::FILE* file = rom.file;
     rom.file = nullptr;

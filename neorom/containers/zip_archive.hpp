@@ -35,11 +35,11 @@ struct DeflatedRom {
   std::string path;
   std::uint64_t size = 0;        // of the ROM
   std::uint64_t compressed = 0;  // of the file
-  std::uint32_t crc = 0;         // CRC32 of the ROM
+  std::uint32_t crc = 0;         // CRC32 of the ROM, as its writer computed it
 };
 
 // Writes the zip `path` of the ROMs, in the order given, each one's deflated
-// bytes copied as they are, with a fixed time and fixed attributes. Throws
+// bytes and CRC32 copied as they are, with a fixed time and fixed attributes. Throws
 // ZipError; libzip then leaves no file behind.
 void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms);
 
@@ -68,7 +68,8 @@ class Deflater {
   void end();
   // Waits for every piece and closes every file.
   void finish();
-  // A ROM's file, size, deflated size and CRC32, once finished (no name).
+  // A ROM's file, size and deflated size, once finished (no name, and no
+  // CRC32: its writer has computed it already).
   const DeflatedRom& result(std::size_t rom) const { return roms_[rom].done; }
 
  private:

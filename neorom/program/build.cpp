@@ -21,7 +21,7 @@ namespace {
 
 // The list and the sources must survive the run: no ROM may be written over one.
 void refuse_sources_as_output(const BuildRequest& request, const std::vector<Input>& found, const Game& game,
-                              const Output& out) {
+                              const RomSink& out) {
   std::vector<std::string> inputs{request.list};
   for (const SourceOption& s : request.sources) inputs.push_back(s.path);
   for (const Input& in : found)
@@ -39,10 +39,10 @@ void refuse_sources_as_output(const BuildRequest& request, const std::vector<Inp
 }
 
 // The ROMs as they are made or written: each in the output under its name.
-RomOut into(Output& out) {
+RomOut into(RomSink& out) {
   return {[&out](const std::string& name) { out.begin(name); },
           [&out](const std::uint8_t* data, std::size_t n) { out.write(data, n); },
-          [&out](std::uint32_t) { out.end(); }};
+          [&out](std::uint32_t crc) { out.end(crc); }};
 }
 
 int report_built(const Console& con, Candidate& chosen, const std::vector<Input>& inputs, SetPlan& made) {
@@ -65,10 +65,10 @@ int build(const BuildRequest& request, const Console& con) {
     Candidate chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
     const Game& game = *chosen.game;
     if (request.split) leave_shared_to_parent(game, chosen.made);
-    Output out(request.out);
-    refuse_sources_as_output(request, inputs, game, out);
-    write_set(game, chosen.made, load_source, into(out));
-    out.commit();
+    const auto out = open_sink(request.out);
+    refuse_sources_as_output(request, inputs, game, *out);
+    write_set(game, chosen.made, load_source, into(*out));
+    out->commit();
     SetPlan made = chosen.made;
     return report_built(con, chosen, inputs, made);
   }
@@ -77,9 +77,9 @@ int build(const BuildRequest& request, const Console& con) {
   chosen.sources = request.sources;
   if (!inputs.empty()) chosen = roles_for(sets[0], inputs, request.sources);
   const Game& game = *chosen.game;
-  Output out(request.out);
-  refuse_sources_as_output(request, inputs, game, out);
-  const RomOut to = into(out);
+  const auto out = open_sink(request.out);
+  refuse_sources_as_output(request, inputs, game, *out);
+  const RomOut to = into(*out);
   // Planned and written in one pass over each source.
   SetPlan made = assemble(game, chosen.sources, request.split, load_source,
                           [&](const RomEntry& rom, const View& source, const Plan& plan) {
@@ -88,7 +88,7 @@ int build(const BuildRequest& request, const Console& con) {
                             to.end(d.crc);
                             return d;
                           });
-  out.commit();
+  out->commit();
   return report_built(con, chosen, inputs, made);
 }
 

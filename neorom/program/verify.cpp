@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "program/commands.hpp"
@@ -10,15 +12,28 @@
 #include "console.hpp"
 #include "base/texts.hpp"
 #include "printed.hpp"
-#include "containers/store.hpp"
+#include "containers/container.hpp"
 
 namespace neo::rom {
 
 namespace txt = neorom_text;
 
+namespace {
+
+// The files to check, named as verify names them.
+std::unique_ptr<Container> open_rom_files(const std::string& path) {
+  try {
+    return open_container(path);
+  } catch (const ContainerError& e) {
+    throw StoreError(fill(txt::kPathUnreadable, {path, e.reason()}));
+  }
+}
+
+}  // namespace
+
 int verify(const VerifyRequest& request, const Console& con) {
   const std::vector<Game> sets = sets_of_list(request.list, request.game);
-  auto store = open_store(request.path);
+  const auto files = open_rom_files(request.path);
   const Game* game = &sets[0];
   if (sets.size() > 1) {
     // The files' bytes say which set they are; then each is checked by its
@@ -26,7 +41,7 @@ int verify(const VerifyRequest& request, const Console& con) {
     const std::vector<Input> inputs = gather_inputs({request.path});
     game = the_one(identify(sets, inputs, {}, true), inputs, request.list, con.out).game;
   }
-  const std::vector<Verdict> verdicts = check_files(*game, *store, request.path);
+  const std::vector<Verdict> verdicts = check_files(*game, *files, request.path);
   print_report(con.out, *game, verdicts);
   return verdicts_status(verdicts);
 }

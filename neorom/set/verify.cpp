@@ -2,6 +2,7 @@
 #include "set/verify.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "printed.hpp"
 #include "protection/protection.hpp"
 #include "set/prepare.hpp"
+#include "streams.hpp"
 
 namespace neo::rom {
 
@@ -20,15 +22,22 @@ namespace txt = neorom_text;
 
 namespace {
 
+// The file's bytes to `sink` in pieces, to its end.
+void read_all(Container& files, const Entry& file, const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
+  const auto reader = files.open(file);
+  std::vector<std::uint8_t> chunk(kStep);
+  while (const std::size_t n = reader->read_some(chunk)) sink(chunk.data(), n);
+}
+
 class Verifier {
  public:
-  Verifier(const Game& game, RomStore& store, const std::string& path)
-      : game_(game), store_(store), path_(path) {}
+  Verifier(const Game& game, Container& files, const std::string& path)
+      : game_(game), files_(files), path_(path) {}
 
   Verdict check(const RomEntry& rom) {
     if (auto settled = settled_by_list(game_, rom, false)) return *settled;
-    const auto size = store_.size_of(rom.name);
-    if (!size) {
+    const auto file = files_.find(rom.name);
+    if (!file) {
       // A set split from its parent holds only its own ROMs.
       if (rom.shared()) return *settled_by_list(game_, rom, true);
       return {Word::missing, std::nullopt, fill(txt::kWhyMissing, {path_})};
@@ -36,15 +45,15 @@ class Verifier {
     // Only a file of a listed size can hold a listed ROM; anything else is
     // not read at all, however big it claims to be.
     const bool listed_size = std::any_of(game_.roms.begin(), game_.roms.end(),
-                                         [&](const RomEntry& r) { return r.size == *size; });
-    if (!listed_size) return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(*size)})};
+                                         [&](const RomEntry& r) { return r.size == file->size; });
+    if (!listed_size) return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(file->size)})};
     Digest found;
     try {
       Hasher hasher;
-      store_.read(rom.name, [&](const std::uint8_t* data, std::size_t n) { hasher.update(data, n); });
+      read_all(files_, *file, [&](const std::uint8_t* data, std::size_t n) { hasher.update(data, n); });
       found = hasher.finish();
-    } catch (const StoreError& e) {
-      return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {e.what()})};
+    } catch (const ContainerError& e) {
+      return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {e.reason()})};
     }
     if (matches(rom, found)) return judged(rom, found);
     for (const RomEntry& other : game_.roms) {
@@ -53,7 +62,7 @@ class Verifier {
     }
     if (found.size != rom.size)
       return {Word::bad, found.crc, fill(txt::kWhyWrongSize, {decimal(found.size)})};
-    if (const char* slip = slip_of(rom)) return {Word::bad, found.crc, slip};
+    if (const char* slip = slip_of(rom, *file)) return {Word::bad, found.crc, slip};
     if (decrypted(rom)) return {Word::bad, found.crc, txt::kWhyDecrypted};
     return judged(rom, found);
   }
@@ -80,45 +89,44 @@ class Verifier {
     const SourceOption option{region, path_, kind, kind == SourceKind::sprites};
     try {
       auto source = lay_out(game_, option, [&](const RomEntry& r, std::vector<std::uint8_t>& bytes) {
-        if (store_.size_of(r.name) != r.size) return false;
+        const auto file = files_.find(r.name);
+        if (!file || file->size != r.size) return false;
         bytes.clear();
-        store_.read(r.name, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+        read_all(files_, *file, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
         return true;
       });
       if (!source) return nullptr;
       std::vector<std::string> notes;
       lock(protection, *source, notes);
       return source;
-    } catch (const StoreError&) {
-      return nullptr;
     } catch (const SourceError&) {
-      return nullptr;
+      return nullptr;  // a file that cannot be read too
     }
   }
 
   std::map<std::string, std::unique_ptr<Source>> locked_;
   // The file read again, to undo each slip that a ROM file can show.
-  const char* slip_of(const RomEntry& rom) {
+  const char* slip_of(const RomEntry& rom, const Entry& file) {
     std::vector<std::uint8_t> bytes;
     try {
-      store_.read(rom.name, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
-    } catch (const StoreError&) {
+      read_all(files_, file, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+    } catch (const ContainerError&) {
       return nullptr;
     }
-    const auto file = Source::of_view({"", path_, SourceKind::plain}, std::move(bytes));
-    const Slip* slip = Planner(game_, *file).slip_shown(rom);
+    const auto view = Source::of_view({"", path_, SourceKind::plain}, std::move(bytes));
+    const Slip* slip = Planner(game_, *view).slip_shown(rom);
     return slip ? slip->found : nullptr;
   }
 
   const Game& game_;
-  RomStore& store_;
+  Container& files_;
   const std::string& path_;
 };
 
 }  // namespace
 
-std::vector<Verdict> check_files(const Game& game, RomStore& store, const std::string& path) {
-  Verifier verifier(game, store, path);
+std::vector<Verdict> check_files(const Game& game, Container& files, const std::string& path) {
+  Verifier verifier(game, files, path);
   std::vector<Verdict> verdicts;
   for (const RomEntry& rom : game.roms) verdicts.push_back(verifier.check(rom));
   return verdicts;

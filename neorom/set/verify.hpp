@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "containers/store.hpp"
+#include "containers/container.hpp"
 #include "list/rom_list.hpp"
 #include "planning/verdict.hpp"
 
 namespace neo::rom {
 
-// A verdict for every ROM of the list, in its order; `path` names the
-// folder or zip in the reasons.
-std::vector<Verdict> check_files(const Game& game, RomStore& store, const std::string& path);
+// A verdict for every ROM of the list, in its order, each ROM looked up by
+// its exact name in `files`; `path` names the folder or zip in the reasons.
+std::vector<Verdict> check_files(const Game& game, Container& files, const std::string& path);
 
 }  // namespace neo::rom

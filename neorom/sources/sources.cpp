@@ -9,6 +9,7 @@
 
 #include "base/checksums.hpp"
 #include "base/regions.hpp"
+#include "containers/container.hpp"
 #include "containers/inputs.hpp"
 #include "console.hpp"
 #include "base/texts.hpp"
@@ -236,10 +237,11 @@ SourceOption source_of(const Input& input, const std::string& region, SourceKind
 std::unique_ptr<Source> load_source(const SourceOption& option) {
   if (option.package.empty()) return std::make_unique<Source>(option);
   // Inflated a step at a time into the source's own memory: no whole copy.
-  PackageEntry entry(option.package, option.entry, option.path);
-  auto source = std::make_unique<Source>(option, entry.size(),
-                                         [&](std::uint64_t, std::span<std::uint8_t> out) { entry.read(out); });
-  entry.finish();
+  const auto package = open_zip_package(option.package);
+  const auto entry = package->open(option.entry, option.path);
+  auto source = std::make_unique<Source>(option, entry->size(),
+                                         [&](std::uint64_t, std::span<std::uint8_t> out) { entry->read(out); });
+  entry->finish();
   return source;
 }
 
