@@ -50,14 +50,6 @@ std::vector<std::size_t> counted(const Game& game, const std::vector<Verdict>& v
 void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool split, std::size_t& proven,
                  std::size_t& total);
 
-// What an input's name and size say it may be; names only order the trying.
-std::string base_name(const Input& input);  // lower-case, without its folder
-bool named_tiles(const Input& input);
-bool named_fix(const Input& input);
-bool named_program(const Input& input);
-bool tile_sized(const Input& input);
-bool fix_sized(const Input& input);
-
 // The best set is the one a command may go on with: wholly proven, and no
 // other set wholly proven by as many ROMs.
 bool settled(const std::vector<Candidate>& ranked);

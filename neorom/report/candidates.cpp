@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/texts.hpp"
+#include "identify/names.hpp"
 #include "console.hpp"
 #include "printed.hpp"
 #include "program_error.hpp"

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+#include "identify/evidence.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+#include "base/checksums.hpp"
+#include "base/regions.hpp"
+#include "identify/names.hpp"
+#include "identify/set_facts.hpp"
+#include "planning/planner.hpp"
+
+namespace neo::rom {
+
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;
+constexpr std::uint64_t kRegionSlack = 4;
+
+}  // namespace
+
+Evidence::Evidence(const std::vector<Game>& sets, const std::vector<Input>& inputs,
+                   const std::vector<SourceOption>& given, std::vector<std::string> only)
+    : sets_(sets), inputs_(inputs), given_(given), only_(std::move(only)), of_(sets.size()) {
+  only_.resize(inputs.size());
+  for (const Input& in : inputs) names_.emplace(base_name(in), in.size);
+  for (std::size_t s = 0; s < sets.size(); ++s) index(s);
+  limit_ = limit_ == 0 ? 0 : kRegionSlack * std::bit_ceil(limit_);
+}
+
+// The set's ROMs by CRC32 and size, and the largest file that could feed it.
+void Evidence::index(std::size_t s) {
+  const Game& game = sets_[s];
+  of_[s].proven.assign(game.roms.size(), false);
+  std::uint64_t unplaced = 0;  // a file of a DAT's set can hold all of them
+  for (std::size_t r = 0; r < game.roms.size(); ++r) {
+    const RomEntry& rom = game.roms[r];
+    if (!rom.board() && !rom.placed()) unplaced += rom.size;
+    if (rom.board() || !rom.crc) continue;
+    by_crc_.emplace(*rom.crc, std::make_pair(s, r));
+    sizes_.insert(rom.size);
+    // A DAT places nothing: its ROMs are looked for at every 64 KiB of a file.
+    if (rom.region.empty() && rom.size >= kBlock && rom.size % kBlock == 0) unplaced_sizes_.insert(rom.size);
+    limit_ = std::max(limit_, rom.size);
+  }
+  const std::set<std::string> regions = placed_regions(game);
+  for (const std::string& region : regions)
+    limit_ = std::max({limit_, region_total(game, region), region_extent(game, region)});
+  limit_ = std::max(limit_, unplaced);
+  plan_cuts(s, regions);
+}
+
+// Each ROM's cut of a plain file is the same whatever the file: planned
+// once, and grouped by how the set locks the region.
+void Evidence::plan_cuts(std::size_t s, const std::set<std::string>& regions) {
+  const Game& game = sets_[s];
+  of_[s].cuts.resize(game.roms.size());
+  for (const std::string& region : regions) {
+    if (region == region::kSprites || region == region::kFixed) continue;
+    const auto empty = Source::of_view({region, "", SourceKind::plain}, {});
+    const Planner planner(game, *empty);
+    Member member{s, region, {}};
+    for (std::size_t r = 0; r < game.roms.size(); ++r) {
+      const RomEntry& rom = game.roms[r];
+      if (rom.board() || !rom.placed() || !rom.crc || feeding_region(game, rom) != region) continue;
+      std::string note;
+      auto plan = planner.loading_plan(rom, note);
+      if (!plan || plan->has_filled()) continue;
+      std::uint64_t end = 0;
+      for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+      shortest_cut_ = std::min(shortest_cut_, end);
+      of_[s].cuts[r] = std::move(plan);
+      member.roms.push_back(r);
+    }
+    if (!member.roms.empty()) groups_[lock_key(find_protection(game.name), region)].push_back(std::move(member));
+  }
+}
+
+void Evidence::look_at(std::size_t i) {
+  const Input& input = inputs_[i];
+  if (input.size == 0 || input.size > limit_) return;
+  const bool as_rom = sizes_.count(input.size) > 0 && only_[i].empty();
+  // Tile files are cut only once converted, for the sets left.
+  const bool cut = !named_tiles(input) && !named_fix(input);
+  if (!as_rom && !cut) return;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_input(input, limit_);
+  } catch (const SourceError& e) {
+    // One broken entry of a package does not spoil the rest.
+    unreadable_.emplace(i, e.what());
+    return;
+  }
+  if (as_rom) match_whole(i, bytes);
+  if (cut && !unplaced_sizes_.empty()) slide(i, bytes);
+  if (cut && input.size >= shortest_cut_) cut_plain(i, std::move(bytes));
+}
+
+// The ROMs the input is as it stands. Both checksums are taken: such a
+// file is then never read again.
+void Evidence::match_whole(std::size_t i, const std::vector<std::uint8_t>& bytes) {
+  const Digest digest = digest_of(bytes.data(), bytes.size());
+  known_.emplace(digest_key(inputs_[i]), digest);
+  const auto [from, to] = by_crc_.equal_range(digest.crc);
+  for (auto it = from; it != to; ++it) {
+    const auto [s, r] = it->second;
+    if (sets_[s].roms[r].size != inputs_[i].size) continue;
+    of_[s].proven[r] = true;
+    of_[s].as_is.try_emplace(sets_[s].roms[r].name, i);
+  }
+}
+
+// The unplaced ROMs that lie whole at some multiple of 64 KiB of the
+// input: each block's CRC32 is taken once and joined for every run.
+void Evidence::slide(std::size_t i, const std::vector<std::uint8_t>& bytes) {
+  const std::size_t blocks = bytes.size() / kBlock;
+  if (blocks == 0) return;
+  std::vector<uLong> crcs(blocks);
+  for (std::size_t b = 0; b < blocks; ++b) crcs[b] = crc32_of(bytes.data() + b * kBlock, kBlock);
+  const uLong join = crc32_combine_gen(static_cast<z_off_t>(kBlock));
+  for (std::uint64_t size : unplaced_sizes_) {
+    const std::size_t span = static_cast<std::size_t>(size / kBlock);
+    for (std::size_t at = 0; at + span <= blocks; ++at) {
+      uLong crc = crcs[at];
+      for (std::size_t b = 1; b < span; ++b) crc = crc32_combine_op(crc, crcs[at + b], join);
+      const auto [from, to] = by_crc_.equal_range(static_cast<std::uint32_t>(crc));
+      for (auto it = from; it != to; ++it) {
+        const auto [s, r] = it->second;
+        const RomEntry& rom = sets_[s].roms[r];
+        if (rom.size != size || !rom.region.empty()) continue;
+        of_[s].proven[r] = true;
+        ++of_[s].by_region[""][i];
+      }
+    }
+  }
+}
+
+bool Evidence::given_region(const std::string& region) const {
+  return std::any_of(given_.begin(), given_.end(),
+                     [&](const SourceOption& g) { return bare_region(g.region) == region; });
+}
+
+// The ROMs of every set that the input can feed, cut as each set loads
+// them. The sets that lock a region alike share one locked copy, made and
+// dropped in turn, so at most one copy is held.
+void Evidence::cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
+  const Input& input = inputs_[i];
+  const std::unique_ptr<Source> plain = Source::of_view(source_of(input, "", SourceKind::plain), std::move(bytes));
+  for (const auto& [key, all] : groups_) {
+    std::vector<const Member*> members;
+    for (const Member& m : all)
+      if (only_[i].empty() ? !given_region(m.region) : m.region == only_[i]) members.push_back(&m);
+    if (members.empty()) continue;
+    if (key.empty()) {
+      cut_members(i, *plain, members);
+      continue;
+    }
+    const auto whole = *plain->bytes();
+    const std::unique_ptr<Source> locked = Source::of_view(source_of(input, members[0]->region, SourceKind::plain),
+                                                           std::vector<std::uint8_t>(whole.begin(), whole.end()));
+    std::vector<std::string> notes;
+    try {
+      lock(*find_protection(sets_[members[0]->set].name), *locked, notes);
+    } catch (const SourceError&) {
+      continue;  // not a size the scheme takes: it feeds none of them
+    }
+    cut_members(i, *locked, members);
+  }
+}
+
+void Evidence::cut_members(std::size_t i, const View& view, const std::vector<const Member*>& members) {
+  std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut of this view
+  for (const Member* m : members)
+    for (std::size_t r : m->roms) {
+      const Plan& plan = *of_[m->set].cuts[r];
+      if (!fits(view, plan)) continue;
+      auto [it, added] = crcs.try_emplace(plan_key(plan), 0);
+      if (added) it->second = crc_of(view, plan);
+      if (it->second != *sets_[m->set].roms[r].crc) continue;
+      of_[m->set].proven[r] = true;
+      ++of_[m->set].by_region[m->region][i];
+      ++any_set_[m->region][i];
+    }
+}
+
+std::size_t Evidence::cheap_score(std::size_t s) const {
+  return static_cast<std::size_t>(std::count(of_[s].proven.begin(), of_[s].proven.end(), true));
+}
+
+std::size_t Evidence::named_score(std::size_t s) const {
+  std::size_t n = 0;
+  for (std::size_t r = 0; r < sets_[s].roms.size(); ++r) {
+    const RomEntry& rom = sets_[s].roms[r];
+    if (of_[s].proven[r] || rom.board()) continue;
+    if (names_.count({lower(rom.name), rom.size}) > 0) ++n;
+  }
+  return n;
+}
+
+std::size_t Evidence::best_for(std::size_t s, const std::string& region) const {
+  for (const auto* counts : {&of_[s].by_region, &any_set_}) {
+    const auto it = counts->find(region);
+    if (it == counts->end()) continue;
+    std::size_t best = kNoInput, most = 0;
+    for (const auto& [input, n] : it->second)
+      if (n > most) best = input, most = n;
+    if (best != kNoInput) return best;
+  }
+  if (region == region::kMainCpu)
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+      if (named_program(inputs_[i]) && only_[i].empty()) return i;
+  return kNoInput;
+}
+
+bool Evidence::proved(std::size_t s, const std::string& region, std::size_t i) const {
+  const auto it = of_[s].by_region.find(region);
+  return it != of_[s].by_region.end() && it->second.count(i) > 0;
+}
+
+}  // namespace neo::rom
