@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "identify/identify.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "characters.hpp"
 #include "base/checksums.hpp"
 #include "console.hpp"
+#include "cuts/crc_index.hpp"
 #include "base/texts.hpp"
 #include "planning/planner.hpp"
 #include "printed.hpp"
@@ -62,7 +61,7 @@ std::string lock_key(const Protection* p, const std::string& region) {
 std::string plan_key(const Plan& plan) {
   std::string key = std::to_string(plan.transforms);
   for (const Piece& p : plan.pieces)
-    for (std::uint64_t n : {p.offset, p.length, std::uint64_t{p.stride}, std::uint64_t{p.width}, std::uint64_t{p.filled}}) {
+    for (std::uint64_t n : {p.offset, p.length, std::uint64_t{p.bus.stride}, std::uint64_t{p.bus.width}, std::uint64_t{p.filled}}) {
       key.push_back(',');
       key.append(std::to_string(n));
     }
@@ -81,13 +80,11 @@ std::uint64_t region_total(const Game& game, const std::string& region) {
 // How far into the region MAME loads the set's ROMs: past their total where
 // a ROM is continued further on.
 std::uint64_t region_extent(const Game& game, const std::string& region) {
-  const auto empty = Source::of_view({region, "", kind_of(region)}, {});
-  const Planner planner(game, *empty);
   std::uint64_t end = 0;
   for (const RomEntry& rom : game.roms) {
     if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
     std::string note;
-    if (const auto plan = planner.loading_plan(rom, note))
+    if (const auto plan = loading_plan(game, rom, region, kind_of(region), note))
       for (const Piece& p : plan->pieces) end = std::max(end, p.end());
   }
   return end;
@@ -129,14 +126,12 @@ class Evidence {
       plans_.emplace_back(sets[s].roms.size());
       for (const std::string& region : regions) {
         if (region == "sprites" || region == "fixed") continue;
-        const auto empty = Source::of_view({region, "", SourceKind::plain}, {});
-        const Planner planner(sets[s], *empty);
         Member member{s, region, {}};
         for (std::size_t r = 0; r < sets[s].roms.size(); ++r) {
           const RomEntry& rom = sets[s].roms[r];
           if (rom.board() || !rom.placed() || !rom.crc || feeding_region(sets[s], rom) != region) continue;
           std::string note;
-          auto plan = planner.loading_plan(rom, note);
+          auto plan = loading_plan(sets[s], rom, region, SourceKind::plain, note);
           if (!plan || plan->has_filled()) continue;
           std::uint64_t end = 0;
           for (const Piece& p : plan->pieces) end = std::max(end, p.end());
@@ -237,17 +232,11 @@ class Evidence {
   // The unplaced ROMs that lie whole at some multiple of 64 KiB of the
   // input: each block's CRC32 is taken once and joined for every run.
   void slide(std::size_t i, const std::vector<std::uint8_t>& bytes) {
-    const std::size_t blocks = bytes.size() / kBlock;
-    if (blocks == 0) return;
-    std::vector<uLong> crcs(blocks);
-    for (std::size_t b = 0; b < blocks; ++b) crcs[b] = crc32_of(bytes.data() + b * kBlock, kBlock);
-    const uLong join = crc32_combine_gen(static_cast<z_off_t>(kBlock));
+    const BytesView view(bytes);
+    CrcIndex index(view);
     for (std::uint64_t size : unplaced_sizes_) {
-      const std::size_t span = static_cast<std::size_t>(size / kBlock);
-      for (std::size_t at = 0; at + span <= blocks; ++at) {
-        uLong crc = crcs[at];
-        for (std::size_t b = 1; b < span; ++b) crc = crc32_combine_op(crc, crcs[at + b], join);
-        const auto [from, to] = by_crc_.equal_range(static_cast<std::uint32_t>(crc));
+      index.each({kPlainBus, kBlock, size}, [&](const Piece&, std::uint32_t crc) {
+        const auto [from, to] = by_crc_.equal_range(crc);
         for (auto it = from; it != to; ++it) {
           const auto [s, r] = it->second;
           const RomEntry& rom = sets_[s].roms[r];
@@ -255,7 +244,8 @@ class Evidence {
           proven_[s][r] = true;
           ++by_region_[s][""][i];
         }
-      }
+        return false;
+      });
     }
   }
 

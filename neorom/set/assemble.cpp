@@ -37,14 +37,12 @@ constexpr std::uint64_t kLargestRegion = std::uint64_t{1} << 27;
 std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch) {
   const Protection* protection = find_protection(game.name);
   const std::string region = bare_region(option.region);
-  const auto empty = Source::of_view(option, {});
-  Planner planner(game, *empty);
   std::vector<std::uint8_t> view, bytes;
   bool found = false;
   for (const RomEntry& r : game.roms) {
     if (r.board() || !r.placed() || bare_region(source_region(protection, r.region)) != region) continue;
     std::string note;
-    const auto plan = planner.loading_plan(r, note);
+    const auto plan = loading_plan(game, r, option.region, option.kind, note);
     if (!plan || !fetch(r, bytes) || bytes.size() != r.size) continue;
     std::uint64_t at = 0;
     for (const Piece& p : plan->pieces) {
@@ -52,7 +50,7 @@ std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, co
         if (p.end() > kLargestRegion) return nullptr;
         if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
         for (std::uint64_t k = 0; k < p.length; ++k)
-          view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] =
+          view[static_cast<std::size_t>(p.offset + p.bus.at(k))] =
               bytes[static_cast<std::size_t>(at + k)];
       }
       at += p.length;
@@ -103,12 +101,12 @@ Assembled assemble(const Game& game, std::span<const SourceOption> sources, bool
     });
     if (source == sources.end()) {
       // A ROM MAME overwrites whole needs no source: no byte of it is kept.
-      const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
+      const BytesView nothing({});
       std::string note;
-      const auto plan = Planner(game, *nothing).loading_plan(rom, note);
+      const auto plan = loading_plan(game, rom, bare_region(rom.region), SourceKind::plain, note);
       if (plan && !plan->pieces.empty() &&
           std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
-        verdicts[i] = partly_kept(rom, *plan, write(rom, *nothing, *plan));
+        verdicts[i] = partly_kept(rom, *plan, write(rom, nothing, *plan));
       else
         verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
       continue;
