@@ -82,10 +82,9 @@ void CrcIndex::each(const RunShape& shape, const RunVisit& visit) {
   const std::uint64_t size = std::gcd(shape.step, shape.length);
   const bool join = shape.length <= kLongestShift && shape.length % shape.bus.width == 0 &&
                     size >= kSmallestJoined && (size == shape.length || size % kTransformPeriod == 0);
+  auto read = [&](const Piece& run) { return crc_of(view_, Plan{{run}, shape.transforms}); };
   if (!join) {
-    places(shape, [&](const Piece& run, std::uint32_t, std::uint64_t) {
-      return visit(run, crc_of(view_, Plan{{run}, shape.transforms}));
-    });
+    places(shape, [&](const Piece& run, std::uint32_t, std::uint64_t) { return visit(run, read(run)); });
     return;
   }
   const std::vector<std::uint32_t>& prefix = this->prefix(shape.bus, size, shape.transforms);
@@ -94,7 +93,7 @@ void CrcIndex::each(const RunShape& shape, const RunVisit& visit) {
   places(shape, [&](const Piece& run, std::uint32_t lane, std::uint64_t at) {
     const std::uint64_t from = at / size * lanes + lane, to = from + count * lanes;
     // A run past the view's whole blocks is read.
-    if (to >= prefix.size()) return visit(run, crc_of(view_, Plan{{run}, shape.transforms}));
+    if (to >= prefix.size()) return visit(run, read(run));
     return visit(run, joined(prefix[static_cast<std::size_t>(from)], prefix[static_cast<std::size_t>(to)], op));
   });
 }

@@ -110,9 +110,13 @@ TEST(CrcIndex, AShiftJoinsTwoCrcs) {
   Bytes ab = a;
   ab.insert(ab.end(), b.begin(), b.end());
   EXPECT_EQ(crc_shift(crc_of_bytes(a), b.size()) ^ crc_of_bytes(b), crc_of_bytes(ab));
-  // Past what zlib's long takes on every host, in steps.
+  // Past what zlib's long takes on every host: the same as shifts of other lengths in turn.
   const std::uint64_t huge = (std::uint64_t{5} << 30) + 3;
-  EXPECT_EQ(crc_shift(0x12345678, huge), static_cast<std::uint32_t>(crc32_combine64(0x12345678, 0, static_cast<z_off64_t>(huge))));
+  constexpr long kLongest = 0x7FFFFFFF;
+  uLong want = crc32_combine(0x12345678, 0, kLongest);
+  want = crc32_combine(want, 0, kLongest);
+  want = crc32_combine(want, 0, static_cast<z_off_t>(huge - 2 * std::uint64_t{kLongest}));
+  EXPECT_EQ(crc_shift(0x12345678, huge), static_cast<std::uint32_t>(want));
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ std::uint64_t Plan::size() const {
   return n;
 }
 
+std::uint64_t Plan::end() const {
+  std::uint64_t last = 0;
+  for (const Piece& p : pieces) last = std::max(last, p.end());
+  return last;
+}
+
 bool Plan::has_filled() const {
   return std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.filled; });
 }

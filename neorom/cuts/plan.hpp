@@ -72,6 +72,8 @@ struct Plan {
 
   std::uint64_t size() const;
   bool has_filled() const;
+  // One past the last view byte any piece reads.
+  std::uint64_t end() const;
   bool operator==(const Plan&) const = default;
 };
 

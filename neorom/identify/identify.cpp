@@ -84,8 +84,7 @@ std::uint64_t region_extent(const Game& game, const std::string& region) {
   for (const RomEntry& rom : game.roms) {
     if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
     std::string note;
-    if (const auto plan = loading_plan(game, rom, region, kind_of(region), note))
-      for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+    if (const auto plan = loading_plan(game, rom, region, kind_of(region), note)) end = std::max(end, plan->end());
   }
   return end;
 }
@@ -133,9 +132,7 @@ class Evidence {
           std::string note;
           auto plan = loading_plan(sets[s], rom, region, SourceKind::plain, note);
           if (!plan || plan->has_filled()) continue;
-          std::uint64_t end = 0;
-          for (const Piece& p : plan->pieces) end = std::max(end, p.end());
-          shortest_cut_ = std::min(shortest_cut_, end);
+          shortest_cut_ = std::min(shortest_cut_, plan->end());
           plans_.back()[r] = std::move(plan);
           member.roms.push_back(r);
         }

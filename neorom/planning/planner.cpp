@@ -144,10 +144,8 @@ Verdict Planner::make_placed(const RomEntry& rom, const Writer& write) {
   if (auto found = search(rom, plan ? &*plan : nullptr))
     return with_note(judged(rom, write(found->plan), found->how), note);
   if (!plan) return with_note({Word::unbuilt, std::nullopt, txt::kWhyNotFound}, note);
-  std::uint64_t end = 0;
-  for (const Piece& p : plan->pieces) end = std::max(end, p.end());
   return with_note({Word::unbuilt, std::nullopt,
-                    fill(txt::kWhyTooShort, {source_.option().path, hex(end), hex(source_.size())})},
+                    fill(txt::kWhyTooShort, {source_.option().path, hex(plan->end()), hex(source_.size())})},
                    note);
 }
 
