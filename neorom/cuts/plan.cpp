@@ -12,20 +12,25 @@ namespace neo::rom {
 
 namespace {
 
-bool plain_run(const Piece& p) { return !p.filled && p.width == p.stride; }
+bool plain_run(const Piece& p) { return !p.filled && p.bus.plain(); }
 
 }  // namespace
 
 std::uint64_t Piece::end() const {
   if (filled || length == 0) return offset;
-  const std::uint64_t last = length - 1;
-  return offset + last / width * stride + last % width + 1;
+  return offset + bus.at(length - 1) + 1;
 }
 
 std::uint64_t Plan::size() const {
   std::uint64_t n = 0;
   for (const Piece& p : pieces) n += p.length;
   return n;
+}
+
+std::uint64_t Plan::end() const {
+  std::uint64_t last = 0;
+  for (const Piece& p : pieces) last = std::max(last, p.end());
+  return last;
 }
 
 bool Plan::has_filled() const {
@@ -35,7 +40,7 @@ bool Plan::has_filled() const {
 bool fits(const View& view, const Plan& plan) {
   for (const Piece& p : plan.pieces) {
     if (p.filled) continue;
-    if (p.width == 0 || p.stride < p.width) return false;
+    if (p.bus.width == 0 || p.bus.stride < p.bus.width) return false;
     // A piece's end cannot wrap: lengths and offsets come from a list that
     // caps them at 1 TiB.
     if (p.offset > view.size() || p.end() > view.size()) return false;
@@ -44,13 +49,13 @@ bool fits(const View& view, const Plan& plan) {
 }
 
 void gather_from(const std::uint8_t* base, const Piece& p, std::uint64_t from, std::span<std::uint8_t> out) {
-  if (p.stride == p.width) {
+  if (p.bus.plain()) {
     std::memcpy(out.data(), base + p.offset + from, out.size());
     return;
   }
   std::uint64_t k = from;
   for (std::uint8_t& b : out) {
-    b = base[p.offset + k / p.width * p.stride + k % p.width];
+    b = base[p.offset + p.bus.at(k)];
     ++k;
   }
 }

@@ -15,16 +15,38 @@
 
 namespace neo::rom {
 
-// `length` bytes of the ROM. Byte k lies at view[offset + (k / width) *
-// stride + k % width]: stride 1 is a plain run, stride 2 one byte lane of
-// a 16-bit bus (a C ROM of a pair), stride 4 one lane of a 32-bit bus;
-// width 2 with stride 4 a word lane. A filled piece takes nothing from the
-// view: those bytes never reach the emulator's memory.
+// How a piece's bytes are spread over the view: `width` bytes of the ROM,
+// then a jump to `stride` bytes past the first of them. The lanes of a bus
+// are its stride / width places side by side.
+struct Bus {
+  std::uint32_t stride = 1;
+  std::uint32_t width = 1;
+
+  constexpr std::uint32_t lanes() const { return stride / width; }
+  // Where byte k of a piece lies, from the piece's first byte.
+  constexpr std::uint64_t at(std::uint64_t k) const { return k / width * stride + k % width; }
+  // The view bytes that all lanes of `length` bytes each take, for a length of whole units.
+  constexpr std::uint64_t span(std::uint64_t length) const { return length / width * stride; }
+  // One run without gaps.
+  constexpr bool plain() const { return stride == width; }
+  bool operator==(const Bus&) const = default;
+};
+
+// The buses of a NEOGEO cartridge: a plain load; a 16-bit bus of bytes
+// (the C ROMs of a pair, a prototype's P ROMs); a 32-bit bus of bytes (a
+// prototype's C ROMs); a 32-bit bus of 16-bit words (kof2003's P ROMs).
+inline constexpr Bus kPlainBus{1, 1};
+inline constexpr Bus kByteBus16{2, 1};
+inline constexpr Bus kByteBus32{4, 1};
+inline constexpr Bus kWordBus32{4, 2};
+
+// `length` bytes of the ROM on a bus whose first byte is view[offset]. A
+// filled piece takes nothing from the view: those bytes never reach the
+// emulator's memory.
 struct Piece {
   std::uint64_t offset = 0;
   std::uint64_t length = 0;
-  std::uint32_t stride = 1;
-  std::uint32_t width = 1;
+  Bus bus{};
   bool filled = false;
 
   // The view bytes the piece spans: one past its last byte's offset.
@@ -50,6 +72,8 @@ struct Plan {
 
   std::uint64_t size() const;
   bool has_filled() const;
+  // One past the last view byte any piece reads.
+  std::uint64_t end() const;
   bool operator==(const Plan&) const = default;
 };
 

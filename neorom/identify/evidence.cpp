@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "identify/evidence.hpp"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <memory>
 
 #include "base/checksums.hpp"
 #include "base/regions.hpp"
+#include "cuts/crc_index.hpp"
 #include "identify/names.hpp"
 #include "identify/set_facts.hpp"
 #include "planning/planner.hpp"
@@ -60,18 +59,14 @@ void Evidence::plan_cuts(std::size_t s, const std::set<std::string>& regions) {
   of_[s].cuts.resize(game.roms.size());
   for (const std::string& region : regions) {
     if (region == region::kSprites || region == region::kFixed) continue;
-    const auto empty = Source::of_view({region, "", SourceKind::plain}, {});
-    const Planner planner(game, *empty);
     Member member{s, region, {}};
     for (std::size_t r = 0; r < game.roms.size(); ++r) {
       const RomEntry& rom = game.roms[r];
       if (rom.board() || !rom.placed() || !rom.crc || feeding_region(game, rom) != region) continue;
       std::string note;
-      auto plan = planner.loading_plan(rom, note);
+      auto plan = loading_plan(game, rom, region, SourceKind::plain, note);
       if (!plan || plan->has_filled()) continue;
-      std::uint64_t end = 0;
-      for (const Piece& p : plan->pieces) end = std::max(end, p.end());
-      shortest_cut_ = std::min(shortest_cut_, end);
+      shortest_cut_ = std::min(shortest_cut_, plan->end());
       of_[s].cuts[r] = std::move(plan);
       member.roms.push_back(r);
     }
@@ -116,17 +111,11 @@ void Evidence::match_whole(std::size_t i, const std::vector<std::uint8_t>& bytes
 // The unplaced ROMs that lie whole at some multiple of 64 KiB of the
 // input: each block's CRC32 is taken once and joined for every run.
 void Evidence::slide(std::size_t i, const std::vector<std::uint8_t>& bytes) {
-  const std::size_t blocks = bytes.size() / kBlock;
-  if (blocks == 0) return;
-  std::vector<uLong> crcs(blocks);
-  for (std::size_t b = 0; b < blocks; ++b) crcs[b] = crc32_of(bytes.data() + b * kBlock, kBlock);
-  const uLong join = crc32_combine_gen(static_cast<z_off_t>(kBlock));
+  const BytesView view(bytes);
+  CrcIndex index(view);
   for (std::uint64_t size : unplaced_sizes_) {
-    const std::size_t span = static_cast<std::size_t>(size / kBlock);
-    for (std::size_t at = 0; at + span <= blocks; ++at) {
-      uLong crc = crcs[at];
-      for (std::size_t b = 1; b < span; ++b) crc = crc32_combine_op(crc, crcs[at + b], join);
-      const auto [from, to] = by_crc_.equal_range(static_cast<std::uint32_t>(crc));
+    index.each({kPlainBus, kBlock, size}, [&](const Piece&, std::uint32_t crc) {
+      const auto [from, to] = by_crc_.equal_range(crc);
       for (auto it = from; it != to; ++it) {
         const auto [s, r] = it->second;
         const RomEntry& rom = sets_[s].roms[r];
@@ -134,7 +123,8 @@ void Evidence::slide(std::size_t i, const std::vector<std::uint8_t>& bytes) {
         of_[s].proven[r] = true;
         ++of_[s].by_region[""][i];
       }
-    }
+      return false;
+    });
   }
 }
 

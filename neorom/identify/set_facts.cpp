@@ -35,14 +35,11 @@ std::uint64_t region_total(const Game& game, const std::string& region) {
 }
 
 std::uint64_t region_extent(const Game& game, const std::string& region) {
-  const auto empty = Source::of_view({region, "", kind_of(region)}, {});
-  const Planner planner(game, *empty);
   std::uint64_t end = 0;
   for (const RomEntry& rom : game.roms) {
     if (rom.board() || !rom.placed() || feeding_region(game, rom) != region) continue;
     std::string note;
-    if (const auto plan = planner.loading_plan(rom, note))
-      for (const Piece& p : plan->pieces) end = std::max(end, p.end());
+    if (const auto plan = loading_plan(game, rom, region, kind_of(region), note)) end = std::max(end, plan->end());
   }
   return end;
 }
@@ -60,7 +57,7 @@ std::string lock_key(const Protection* p, const std::string& region) {
 std::string plan_key(const Plan& plan) {
   std::string key = std::to_string(plan.transforms);
   for (const Piece& p : plan.pieces)
-    for (std::uint64_t n : {p.offset, p.length, std::uint64_t{p.stride}, std::uint64_t{p.width}, std::uint64_t{p.filled}}) {
+    for (std::uint64_t n : {p.offset, p.length, std::uint64_t{p.bus.stride}, std::uint64_t{p.bus.width}, std::uint64_t{p.filled}}) {
       key.push_back(',');
       key.append(std::to_string(n));
     }

@@ -2,13 +2,16 @@
 // How MAME loads the ROMs whose list entry does not tell the whole story:
 // a ROM continued elsewhere, byte and word lanes, halves loaded out of order, bytes a
 // later ROM overwrites or the loader ignores. The facts are MAME's (see
-// load_rules_data.inc); this is the shape we keep them in.
+// load_rules_data.inc, written as patterns applied to lists of sets and
+// ROMs); this is the shape the table serves them in.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "cuts/plan.hpp"
 
 namespace neo::rom {
 
@@ -19,11 +22,7 @@ struct RuleLoad {
   // reads these bytes of the file and keeps none of them.
   std::uint64_t at = 0;
   std::uint64_t length = 0;  // bytes of the ROM; 0 ends the list
-  // The bus the run is spread over: 1 for a plain load, 2 for a 16-bit
-  // bus of bytes (a C ROM of a pair), 4 for a 32-bit bus of bytes, 2
-  // with width 2 for a 32-bit bus of 16-bit words.
-  std::uint8_t lanes = 1;
-  std::uint8_t width = 1;
+  Bus bus = kPlainBus;       // the bus the run is spread over
 };
 
 inline constexpr std::uint64_t kDropped = ~std::uint64_t{0};

@@ -4,7 +4,9 @@
 #include "planning/load_rules.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -33,12 +35,61 @@ TEST(LoadRules, EveryRowCanBeFollowed) {
     for (const RuleLoad& load : r.loads) {
       if (load.length == 0) break;
       total += load.length;
-      EXPECT_TRUE(load.lanes == 1 || load.lanes == 2 || load.lanes == 4) << row;
-      EXPECT_TRUE(load.width == 1 || (load.width == 2 && load.lanes == 2)) << row;
-      EXPECT_EQ(load.length % load.width, 0u) << row;
+      EXPECT_TRUE(load.bus == kPlainBus || load.bus == kByteBus16 || load.bus == kByteBus32 || load.bus == kWordBus32)
+          << row;
+      EXPECT_EQ(load.length % load.bus.width, 0u) << row;
     }
     EXPECT_EQ(total, r.size) << row;
   }
+}
+
+// A row as text: set, ROM, region, CRC32 and size, then each load as
+// at+length/stride:width in hexadecimal.
+std::string row_text(const LoadRule& r) {
+  std::string text = std::string(r.set) + " " + std::string(r.rom) + " " + std::string(r.region);
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, " %x %llx", r.crc, static_cast<unsigned long long>(r.size));
+  text += buffer;
+  for (const RuleLoad& load : r.loads) {
+    if (load.length == 0) break;
+    std::snprintf(buffer, sizeof buffer, " %llx+%llx/%u:%u", static_cast<unsigned long long>(load.at),
+                  static_cast<unsigned long long>(load.length), load.bus.stride, load.bus.width);
+    text += buffer;
+  }
+  return r.swap_words ? text + " swapped" : text;
+}
+
+TEST(LoadRules, ThePatternsMakeTheRowsOfMame) {
+  // A few rows of each pattern, as MAME 0.251 loads them.
+  const std::string rows[] = {
+      "mslug 201-p1.p1 maincpu 0 200000 100000+100000/1:1 0+100000/1:1",
+      "whp 090-p1.p1 maincpu 0 200000 100000+100000/1:1 0+100000/1:1",
+      "3countb 043-c4.c4 sprites 0 200000 200001+100000/2:1 600001+100000/2:1",
+      "kotm2 039-c2.c2 sprites 0 200000 1+100000/2:1 400001+100000/2:1",
+      "dragonsh ep2.bin maincpu 0 80000 1+80000/2:1",
+      "mvstemp mvs-pl maincpu 0 10000 0+10000/2:1",
+      "alpham2p 007_c2_29ae.c12 sprites 0 80000 2+80000/4:1",
+      "alpham2p 007_c7_c983.c17 sprites 0 80000 200001+80000/4:1",
+      "kotm2p proto_039-c4.c4 sprites 0 100000 3+100000/4:1",
+      "kotm2p proto_039-c5.c5 sprites 0 80000 400000+80000/4:1",
+      "stakwindev c12.c12 sprites 0 80000 400003+80000/4:1",
+      "svc 269-p2.p2 maincpu 0 400000 2+400000/4:2",
+      "rbff1ka 095-p1k.p1 maincpu 0 100000 ffffffffffffffff+80000/1:1 80000+80000/1:1",
+      "samsho2k 063-p1-kan.p1 maincpu 0 200000 100000+100000/1:1 ffffffffffffffff+100000/1:1",
+      "sbp 001-003-02b.u2 fixed 0 80000 0+20000/1:1 ffffffffffffffff+60000/1:1",
+  };
+  for (const std::string& row : rows) {
+    const auto space = row.find(' ');
+    const std::string set = row.substr(0, space), rom = row.substr(space + 1, row.find(' ', space + 1) - space - 1);
+    const LoadRule* rule = find_load_rule(set, rom, std::nullopt);
+    ASSERT_NE(rule, nullptr) << row;
+    EXPECT_EQ(row_text(*rule), row);
+  }
+  // Every row, in order, as the table had them written out one by one.
+  std::string all;
+  for (const LoadRule& r : load_rules()) all += row_text(r) + "\n";
+  EXPECT_EQ(load_rules().size(), 187u);
+  EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(all.data()), static_cast<uInt>(all.size())), 0x74a4fe8cu);
 }
 
 // A ROM of a real set, made of a random region by the rule: the planner

@@ -37,9 +37,9 @@ Plan plan_of(const LoadRule& rule) {
   for (const RuleLoad& load : rule.loads) {
     if (load.length == 0) break;
     if (load.at == kDropped)
-      plan.pieces.push_back({0, load.length, 1, 1, true});
+      plan.pieces.push_back({0, load.length, kPlainBus, true});
     else
-      plan.pieces.push_back({load.at, load.length, std::uint32_t{load.lanes} * load.width, load.width, false});
+      plan.pieces.push_back({load.at, load.length, load.bus, false});
   }
   if (rule.swap_words) plan.transforms = kSwapWords;
   return plan;
@@ -48,18 +48,19 @@ Plan plan_of(const LoadRule& rule) {
 bool rule_is_sound(const LoadRule& rule) {
   for (const RuleLoad& load : rule.loads) {
     if (load.length == 0) break;
-    if (load.lanes == 0 || load.width == 0 || (load.width != 1 && load.width != 2)) return false;
+    const Bus& bus = load.bus;
+    if ((bus.width != 1 && bus.width != 2) || bus.stride < bus.width || bus.stride % bus.width != 0) return false;
   }
   return true;
 }
 
 }  // namespace
 
-std::optional<Plan> Planner::loading_plan(const RomEntry& rom, std::string& note) const {
-  const SourceOption& option = source_.option();
-  if (const LoadRule* rule = find_load_rule(game_.name, rom.name, rom.crc)) {
+std::optional<Plan> loading_plan(const Game& game, const RomEntry& rom, const std::string& source_region,
+                                 SourceKind kind, std::string& note) {
+  if (const LoadRule* rule = find_load_rule(game.name, rom.name, rom.crc)) {
     const std::string region(rule->region);
-    const bool same_region = rom.region.empty() ? region_matches(region, option.region)
+    const bool same_region = rom.region.empty() ? region_matches(region, source_region)
                                                 : bare_region(rom.region) == region;
     const Plan plan = plan_of(*rule);
     if (same_region && rule->size == rom.size && plan.size() == rom.size && rule_is_sound(*rule)) return plan;
@@ -67,8 +68,7 @@ std::optional<Plan> Planner::loading_plan(const RomEntry& rom, std::string& note
       note = fill(txt::kWhyRuleDisagrees, {rom.name, region, decimal(rule->size)});
   }
   if (!rom.placed()) return std::nullopt;
-  const std::uint32_t stride = source_.kind() == SourceKind::sprites ? 2 : 1;
-  return Plan{{Piece{*rom.offset, rom.size, stride, 1, false}}};
+  return Plan{{Piece{*rom.offset, rom.size, kind == SourceKind::sprites ? kByteBus16 : kPlainBus, false}}};
 }
 
 bool Planner::candidate(const RomEntry& rom, const Plan& plan) const {
@@ -79,12 +79,13 @@ bool Planner::candidate(const RomEntry& rom, const Plan& plan) const {
 
 std::string Planner::mended(const char* text) const { return fill(text, {source_.option().path}); }
 
-std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan* listed) const {
+std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan* listed) {
   if (rom.size == 0) return std::nullopt;
   const bool sprites = source_.kind() == SourceKind::sprites;
-  const std::uint32_t stride = sprites ? 2 : 1;
+  const Bus bus = sprites ? kByteBus16 : kPlainBus;
   std::optional<std::uint64_t> skip;
-  if (listed && listed->pieces.size() == 1 && listed->pieces[0].stride == stride) skip = listed->pieces[0].offset;
+  if (listed && listed->pieces.size() == 1 && listed->pieces[0].bus.stride == bus.stride)
+    skip = listed->pieces[0].offset;
   const std::string& path = source_.option().path;
 
   auto reason = [&](const Slip* slip, std::uint64_t at) -> std::string {
@@ -95,25 +96,17 @@ std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan
       return fill(txt::kMendedWindow, {hex(at), path});
     return fill(txt::kMendedOffset, {hex(at), path, was});
   };
+  // A C ROM of a pair starts at a multiple of its own size, either parity;
+  // another ROM at every multiple of the search step, or of its size.
+  const std::uint64_t step = sprites ? rom.size : std::min(rom.size, kSearchStep);
   auto look = [&](const Slip* slip) -> std::optional<Found> {
-    const unsigned transforms = slip ? slip->transforms : kNoTransform;
-    auto at = [&](std::uint64_t first) -> std::optional<Found> {
-      if (!slip && first == skip) return std::nullopt;
-      Plan plan{{Piece{first, rom.size, stride, 1, false}}, transforms};
-      if (!candidate(rom, plan)) return std::nullopt;
-      return Found{std::move(plan), reason(slip, first)};
-    };
-    if (sprites) {
-      // A C ROM of a pair starts at a multiple of its own size, either parity.
-      for (std::uint64_t start = 0; 2 * start < source_.size(); start += rom.size)
-        for (std::uint64_t parity : {0, 1})
-          if (auto f = at(2 * start + parity)) return f;
-      return std::nullopt;
-    }
-    const std::uint64_t step = std::min(rom.size, kSearchStep);
-    for (std::uint64_t first = 0; first <= source_.size() && source_.size() - first >= rom.size; first += step)
-      if (auto f = at(first)) return f;
-    return std::nullopt;
+    const RunShape shape{bus, step, rom.size, slip ? slip->transforms : kNoTransform};
+    const auto run = index_.find(shape, rom.crc, [&](const Piece& at) {
+      if (!slip && at.offset == skip) return false;
+      return matches(rom, digest_of(source_, Plan{{at}, shape.transforms}));
+    });
+    if (!run) return std::nullopt;
+    return Found{Plan{{*run}, shape.transforms}, reason(slip, run->offset)};
   };
   if (auto f = look(nullptr)) return f;
   for (const Slip& slip : slips())
@@ -151,10 +144,8 @@ Verdict Planner::make_placed(const RomEntry& rom, const Writer& write) {
   if (auto found = search(rom, plan ? &*plan : nullptr))
     return with_note(judged(rom, write(found->plan), found->how), note);
   if (!plan) return with_note({Word::unbuilt, std::nullopt, txt::kWhyNotFound}, note);
-  std::uint64_t end = 0;
-  for (const Piece& p : plan->pieces) end = std::max(end, p.end());
   return with_note({Word::unbuilt, std::nullopt,
-                    fill(txt::kWhyTooShort, {source_.option().path, hex(end), hex(source_.size())})},
+                    fill(txt::kWhyTooShort, {source_.option().path, hex(plan->end()), hex(source_.size())})},
                    note);
 }
 

@@ -10,6 +10,7 @@
 
 #include "planning/arrange.hpp"
 #include "planning/slips.hpp"
+#include "cuts/crc_index.hpp"
 #include "cuts/plan.hpp"
 #include "list/rom_list.hpp"
 #include "sources/sources.hpp"
@@ -22,9 +23,15 @@ namespace neo::rom {
 // up: the last call's bytes are the ROM's.
 using Writer = std::function<Digest(const Plan&)>;
 
+// The plan the emulator's loading gives the ROM in a source of this region
+// and kind, with a note when the table's rule had to be passed over.
+std::optional<Plan> loading_plan(const Game& game, const RomEntry& rom, const std::string& source_region,
+                                 SourceKind kind, std::string& note);
+
 class Planner {
  public:
-  Planner(const Game& game, const Source& source) : game_(game), source_(source), arranger_(source) {}
+  Planner(const Game& game, const Source& source)
+      : game_(game), source_(source), index_(source), arranger_(source, index_) {}
 
   // A ROM of the region that this source feeds.
   Verdict make_placed(const RomEntry& rom, const Writer& write);
@@ -36,9 +43,10 @@ class Planner {
   // file as it stands, if one does and a ROM file can show it.
   const Slip* slip_shown(const RomEntry& rom) const;
 
-  // The plan the emulator's loading gives the ROM in this source, with a
-  // note when the table's rule had to be passed over.
-  std::optional<Plan> loading_plan(const RomEntry& rom, std::string& note) const;
+  // The loading plan in this source.
+  std::optional<Plan> loading_plan(const RomEntry& rom, std::string& note) const {
+    return rom::loading_plan(game_, rom, source_.option().region, source_.kind(), note);
+  }
 
  private:
   struct Found {
@@ -47,11 +55,12 @@ class Planner {
   };
   bool candidate(const RomEntry& rom, const Plan& plan) const;
   std::optional<Found> search(const RomEntry& rom, const Plan* listed);
-  std::optional<Found> elsewhere(const RomEntry& rom, const Plan* listed) const;
+  std::optional<Found> elsewhere(const RomEntry& rom, const Plan* listed);
   std::string mended(const char* text) const;
 
   const Game& game_;
   const Source& source_;
+  CrcIndex index_;  // of the source's view, shared by the searches
   Arranger arranger_;
 };
 

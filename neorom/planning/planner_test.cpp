@@ -20,7 +20,7 @@ using test::random_bytes;
 Bytes reference(const Bytes& view, const std::vector<Piece>& pieces) {
   Bytes out;
   for (const Piece& p : pieces)
-    for (std::uint64_t k = 0; k < p.length; ++k) out.push_back(view[p.offset + k / p.width * p.stride + k % p.width]);
+    for (std::uint64_t k = 0; k < p.length; ++k) out.push_back(view[p.offset + p.bus.at(k)]);
   return out;
 }
 
@@ -59,14 +59,14 @@ TEST(Planner, ArrangementsAreFoundByChecksum) {
   const Case cases[] = {
       {SourceKind::plain, {{8 * K, 8 * K}, {0, 8 * K}}, 0, "found at offset 0x0 of prog with its halves swapped"},
       {SourceKind::plain, {{0, 8 * K}, {24 * K, 8 * K}}, 0, "first half at 0x0 of prog, second half at 0x6000"},
-      {SourceKind::plain, {{1, 16 * K, 2, 1}}, 0, "found at offset 0x1 of prog, byte lane 1 of 2"},
-      {SourceKind::plain, {{2, 16 * K, 4, 1}}, 0, "found at offset 0x2 of prog, byte lane 2 of 4"},
-      {SourceKind::plain, {{2, 16 * K, 4, 2}}, 0, "found at offset 0x2 of prog, word lane 1 of 2"},
-      {SourceKind::sprites, {{0, 4 * K, 2, 1}, {16 * K, 4 * K, 2, 1}}, 0,
+      {SourceKind::plain, {{1, 16 * K, kByteBus16}}, 0, "found at offset 0x1 of prog, byte lane 1 of 2"},
+      {SourceKind::plain, {{2, 16 * K, kByteBus32}}, 0, "found at offset 0x2 of prog, byte lane 2 of 4"},
+      {SourceKind::plain, {{2, 16 * K, kWordBus32}}, 0, "found at offset 0x2 of prog, word lane 1 of 2"},
+      {SourceKind::sprites, {{0, 4 * K, kByteBus16}, {16 * K, 4 * K, kByteBus16}}, 0,
        "first half at 0x0 of prog, second half at 0x4000"},
-      {SourceKind::sprites, {{8 * K + 1, 4 * K, 2, 1}, {1, 4 * K, 2, 1}}, 1,
+      {SourceKind::sprites, {{8 * K + 1, 4 * K, kByteBus16}, {1, 4 * K, kByteBus16}}, 1,
        "found at offset 0x1 of prog with its halves swapped"},
-      {SourceKind::sprites, {{3, 8 * K, 4, 1}}, 1, "found at offset 0x3 of prog, byte lane 3 of 4"},
+      {SourceKind::sprites, {{3, 8 * K, kByteBus32}}, 1, "found at offset 0x3 of prog, byte lane 3 of 4"},
   };
   unsigned seed = 1;
   for (const Case& c : cases) {

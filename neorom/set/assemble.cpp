@@ -100,12 +100,12 @@ class SetPlanner {
   // A ROM MAME overwrites whole needs no source: no byte of it is kept.
   void plan_sourceless(std::size_t i) {
     const RomEntry& rom = game_.roms[i];
-    const auto nothing = Source::of_view({bare_region(rom.region), "", SourceKind::plain}, {});
+    const BytesView nothing({});
     std::string note;
-    const auto plan = Planner(game_, *nothing).loading_plan(rom, note);
+    const auto plan = loading_plan(game_, rom, bare_region(rom.region), SourceKind::plain, note);
     if (plan && !plan->pieces.empty() &&
         std::all_of(plan->pieces.begin(), plan->pieces.end(), [](const Piece& p) { return p.filled; }))
-      plan_.verdicts[i] = partly_kept(rom, *plan, make(i, std::nullopt, *nothing, *plan));
+      plan_.verdicts[i] = partly_kept(rom, *plan, make(i, std::nullopt, nothing, *plan));
     else
       plan_.verdicts[i] = {Word::unbuilt, std::nullopt, fill(txt::kWhyNoSource, {rom.region})};
   }

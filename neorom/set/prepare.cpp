@@ -22,7 +22,7 @@ bool place(const Plan& plan, const std::vector<std::uint8_t>& bytes, std::vector
       if (p.end() > kLargestRegion) return false;
       if (view.size() < p.end()) view.resize(static_cast<std::size_t>(p.end()));
       for (std::uint64_t k = 0; k < p.length; ++k)
-        view[static_cast<std::size_t>(p.offset + k / p.width * p.stride + k % p.width)] =
+        view[static_cast<std::size_t>(p.offset + p.bus.at(k))] =
             bytes[static_cast<std::size_t>(at + k)];
     }
     at += p.length;
@@ -49,14 +49,12 @@ bool fetch_part(const SourceOption& option, const SourceLoader& load, const RomE
 std::unique_ptr<Source> lay_out(const Game& game, const SourceOption& option, const RomFetcher& fetch) {
   const Protection* protection = find_protection(game.name);
   const std::string region = bare_region(option.region);
-  const auto empty = Source::of_view(option, {});
-  Planner planner(game, *empty);
   std::vector<std::uint8_t> view, bytes;
   bool found = false;
   for (const RomEntry& r : game.roms) {
     if (r.board() || !r.placed() || bare_region(source_region(protection, r.region)) != region) continue;
     std::string note;
-    const auto plan = planner.loading_plan(r, note);
+    const auto plan = loading_plan(game, r, option.region, option.kind, note);
     if (!plan || !fetch(r, bytes) || bytes.size() != r.size) continue;
     if (!place(*plan, bytes, view)) return nullptr;
     found = true;

@@ -80,7 +80,7 @@ class Verifier {
     if (added) it->second = lock_files(*protection, region);
     if (!it->second) return false;
     std::string note;
-    const auto plan = Planner(game_, *it->second).loading_plan(rom, note);
+    const auto plan = loading_plan(game_, rom, it->second->option().region, it->second->kind(), note);
     return plan && fits(*it->second, *plan) && matches(rom, digest_of(*it->second, *plan));
   }
 

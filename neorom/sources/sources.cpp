@@ -196,10 +196,10 @@ std::optional<std::span<const std::uint8_t>> Source::run(const Piece& p) const {
   if (p.filled) return std::nullopt;
   const auto n = static_cast<std::size_t>(p.length);
   if (!split()) {
-    if (p.stride != p.width) return std::nullopt;
+    if (!p.bus.plain()) return std::nullopt;
     return std::span<const std::uint8_t>(view_ + p.offset, n);
   }
-  if (p.stride == 2 && p.width == 1)
+  if (p.bus == kByteBus16)
     return std::span<const std::uint8_t>((p.offset % 2 == 0 ? even_ : odd_)->data() + p.offset / 2, n);
   return std::nullopt;
 }
@@ -207,13 +207,13 @@ std::optional<std::span<const std::uint8_t>> Source::run(const Piece& p) const {
 void Source::gather(const Piece& p, std::uint64_t from, std::span<std::uint8_t> out) const {
   if (!split()) return gather_from(view_, p, from, out);
   // Byte lanes of an even stride keep to one parity's share of the image.
-  if (p.width == 1 && p.stride % 2 == 0) {
-    const Piece half{p.offset / 2, p.length, p.stride / 2, 1, false};
+  if (p.bus.width == 1 && p.bus.stride % 2 == 0) {
+    const Piece half{p.offset / 2, p.length, {p.bus.stride / 2, 1}, false};
     return gather_from((p.offset % 2 == 0 ? even_ : odd_)->data(), half, from, out);
   }
   std::uint64_t k = from;
   for (std::uint8_t& b : out) {
-    const std::uint64_t at = p.offset + k / p.width * p.stride + k % p.width;
+    const std::uint64_t at = p.offset + p.bus.at(k);
     b = (at % 2 == 0 ? even_ : odd_)->data()[at / 2];
     ++k;
   }

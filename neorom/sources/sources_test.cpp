@@ -54,7 +54,7 @@ Bytes reference(const Bytes& view, const Plan& plan) {
   Bytes out;
   for (const Piece& p : plan.pieces)
     for (std::uint64_t k = 0; k < p.length; ++k)
-      out.push_back(p.filled ? kFillByte : view[p.offset + k / p.width * p.stride + k % p.width]);
+      out.push_back(p.filled ? kFillByte : view[p.offset + p.bus.at(k)]);
   return out;
 }
 
@@ -70,23 +70,23 @@ TEST_F(SourceFiles, SpritePiecesAreWhatGaldrunAndPellimarMake) {
   swaps::reverse_nibbles(swapped.data(), swapped.data(), swapped.size() / 4);
   const Bytes image = test::reference_planar(swapped);
   const Plan plans[] = {
-      {{{0, 0x180000, 2, 1}}},
-      {{{1, 0x180000, 2, 1}}},
-      {{{0x100001, 0x80000, 2, 1}}},
-      {{{0x200000, 0x40000, 4, 1}, {3, 0x1000, 4, 1}}},  // a 32-bit bus, two places
-      {{{2, 0x10000, 4, 2}}},                               // a word lane
-      {{{0x10, 0x30, 1, 1}, {0, 0x10, 1, 1, true}}},        // a plain run, then a fill
+      {{{0, 0x180000, kByteBus16}}},
+      {{{1, 0x180000, kByteBus16}}},
+      {{{0x100001, 0x80000, kByteBus16}}},
+      {{{0x200000, 0x40000, kByteBus32}, {3, 0x1000, kByteBus32}}},  // a 32-bit bus, two places
+      {{{2, 0x10000, kWordBus32}}},                               // a word lane
+      {{{0x10, 0x30, kPlainBus}, {0, 0x10, kPlainBus, true}}},        // a plain run, then a fill
   };
   for (const Plan& plan : plans) {
     ASSERT_TRUE(fits(s, plan));
     EXPECT_EQ(made(s, plan), reference(image, plan)) << plan.pieces[0].offset;
     EXPECT_EQ(made(held, plan), reference(image, plan)) << plan.pieces[0].offset;
   }
-  EXPECT_TRUE(fits(s, {{{1, 0x180000, 2, 1}}}));
-  EXPECT_FALSE(fits(s, {{{2, 0x180000, 2, 1}}}));
-  EXPECT_TRUE(fits(s, {{{0x2FFFFF, 1, 2, 1}}}));
-  EXPECT_FALSE(fits(s, {{{0x300000, 1, 2, 1}}}));
-  EXPECT_TRUE(fits(s, {{{0x300000, 0, 2, 1}}}));
+  EXPECT_TRUE(fits(s, {{{1, 0x180000, kByteBus16}}}));
+  EXPECT_FALSE(fits(s, {{{2, 0x180000, kByteBus16}}}));
+  EXPECT_TRUE(fits(s, {{{0x2FFFFF, 1, kByteBus16}}}));
+  EXPECT_FALSE(fits(s, {{{0x300000, 1, kByteBus16}}}));
+  EXPECT_TRUE(fits(s, {{{0x300000, 0, kByteBus16}}}));
 }
 
 TEST_F(SourceFiles, EachSlipsTransformUndoesItsSlip) {
@@ -107,10 +107,10 @@ TEST_F(SourceFiles, EachSlipsTransformUndoesItsSlip) {
                                  : swapped;
       const Source good({"r", "good", kind}, port);
       const Source bad({"r", "bad", kind}, slipped);
-      const std::uint32_t stride = kind == SourceKind::sprites ? 2 : 1;
+      const Bus bus = kind == SourceKind::sprites ? kByteBus16 : kPlainBus;
       for (std::uint64_t first : {0u, 1u}) {
-        if (stride == 1 && first == 1) continue;
-        const Plan plan{{{first, 1024, stride, 1}}};
+        if (bus == kPlainBus && first == 1) continue;
+        const Plan plan{{{first, 1024, bus}}};
         Plan mended = plan;
         mended.transforms = slip.transforms;
         EXPECT_NE(made(bad, plan), made(good, plan)) << slip.mended;
@@ -126,7 +126,7 @@ TEST_F(SourceFiles, UnusableFilesAreRefused) {
   EXPECT_THROW(check_readable(dir_.string()), SourceError);
   const Source empty({"r", file("empty", {}), SourceKind::sprites});
   EXPECT_EQ(empty.size(), 0u);
-  EXPECT_FALSE(fits(empty, {{{0, 1, 2, 1}}}));
+  EXPECT_FALSE(fits(empty, {{{0, 1, kByteBus16}}}));
 }
 
 }  // namespace
