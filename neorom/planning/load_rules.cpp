@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/regions.hpp"
+
 namespace neo::rom {
 namespace {
 
@@ -40,7 +42,7 @@ constexpr std::uint64_t kMiB = 0x100000;
 
 template <typename Add>
 constexpr void p1_halves_swapped(const Add& add) {
-  for (const SetRom& e : kP1HalvesSwapped) add({e.set, e.rom, 0, "maincpu", 2 * kMiB, {{{kMiB, kMiB}, {0, kMiB}}}});
+  for (const SetRom& e : kP1HalvesSwapped) add({e.set, e.rom, 0, region::kMainCpu, 2 * kMiB, {{{kMiB, kMiB}, {0, kMiB}}}});
 }
 
 template <typename Add>
@@ -48,13 +50,13 @@ constexpr void c_roms_continued(const Add& add) {
   for (const SetRoms& e : kCRomsContinued)
     for (std::size_t i = 0; i < e.roms.size() && !e.roms[i].empty(); ++i) {
       const std::uint64_t at = i / 2 * 2 * kMiB + i % 2;
-      add({e.set, e.roms[i], 0, "sprites", 2 * kMiB, {{{at, kMiB, kByteBus16}, {at + 4 * kMiB, kMiB, kByteBus16}}}});
+      add({e.set, e.roms[i], 0, region::kSprites, 2 * kMiB, {{{at, kMiB, kByteBus16}, {at + 4 * kMiB, kMiB, kByteBus16}}}});
     }
 }
 
 template <typename Add>
 constexpr void prototype_p_roms(const Add& add) {
-  for (const LaneRom& e : kPrototypePRoms) add({e.set, e.rom, 0, "maincpu", e.size, {{{e.lane, e.size, kByteBus16}}}});
+  for (const LaneRom& e : kPrototypePRoms) add({e.set, e.rom, 0, region::kMainCpu, e.size, {{{e.lane, e.size, kByteBus16}}}});
 }
 
 template <typename Add>
@@ -64,7 +66,7 @@ constexpr void prototype_c_roms(const Add& add) {
     std::uint64_t bank = 0;
     for (std::size_t i = 0; i < e.roms.size() && !e.roms[i].empty(); ++i) {
       const std::uint64_t size = e.banks[i / 4];
-      add({e.set, e.roms[i], 0, "sprites", size, {{{bank + kLane[i % 4], size, kByteBus32}}}});
+      add({e.set, e.roms[i], 0, region::kSprites, size, {{{bank + kLane[i % 4], size, kByteBus32}}}});
       if (i % 4 == 3) bank += 4 * size;
     }
   }
@@ -73,15 +75,15 @@ constexpr void prototype_c_roms(const Add& add) {
 template <typename Add>
 constexpr void word_pairs(const Add& add) {
   for (const WordPair& e : kWordPairs) {
-    add({e.set, e.p1, 0, "maincpu", 4 * kMiB, {{{0, 4 * kMiB, kWordBus32}}}});
-    add({e.set, e.p2, 0, "maincpu", 4 * kMiB, {{{2, 4 * kMiB, kWordBus32}}}});
+    add({e.set, e.p1, 0, region::kMainCpu, 4 * kMiB, {{{0, 4 * kMiB, kWordBus32}}}});
+    add({e.set, e.p2, 0, region::kMainCpu, 4 * kMiB, {{{2, 4 * kMiB, kWordBus32}}}});
   }
 }
 
 template <typename Add>
 constexpr void p1_first_half_covered(const Add& add) {
   for (const SetRom& e : kP1FirstHalfCovered)
-    add({e.set, e.rom, 0, "maincpu", kMiB, {{{kDropped, kMiB / 2}, {kMiB / 2, kMiB / 2}}}});
+    add({e.set, e.rom, 0, region::kMainCpu, kMiB, {{{kDropped, kMiB / 2}, {kMiB / 2, kMiB / 2}}}});
 }
 
 // The whole table, pattern after pattern.

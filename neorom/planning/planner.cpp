@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/regions.hpp"
+
 #include "console.hpp"
 #include "planning/load_rules.hpp"
 #include "base/texts.hpp"
@@ -18,8 +20,6 @@ namespace {
 // Where a ROM that is not at its listed place is looked for: at every
 // multiple of this, or of its size when that is smaller.
 constexpr std::uint64_t kSearchStep = std::uint64_t{1} << 16;
-// The sound CPU's region holds the M1's first 64 KiB in front of it.
-constexpr std::uint64_t kSoundWindow = 0x10000;
 
 // A slip's text after an offset: without its "mended: ".
 std::string tail(const std::string& text) {
@@ -92,7 +92,7 @@ std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan
     if (!listed) return slip ? mended(slip->mended) : "";
     const std::string was = hex(listed->pieces.empty() ? 0 : listed->pieces[0].offset);
     if (slip) return fill(txt::kMendedOffsetSlip, {hex(at), path, was, tail(mended(slip->mended))});
-    if (at == kSoundWindow && skip == 0 && bare_region(source_.option().region) == "audiocpu")
+    if (at == region::kSoundWindow && skip == 0 && bare_region(source_.option().region) == region::kAudioCpu)
       return fill(txt::kMendedWindow, {hex(at), path});
     return fill(txt::kMendedOffset, {hex(at), path, was});
   };
