@@ -98,6 +98,7 @@ class Folder : public Container {
  public:
   explicit Folder(const std::string& path) : Container(path) {}
   using Container::open;
+  bool packed() const override { return false; }
 
   void list(std::size_t most, const std::function<void(const Entry&)>& visit) override {
     std::error_code ec;
@@ -152,6 +153,7 @@ class Zip : public Container {
   Zip& operator=(const Zip&) = delete;
   ~Zip() override { zip_discard(archive_); }
   using Container::open;
+  bool packed() const override { return true; }
 
   void list(std::size_t most, const std::function<void(const Entry&)>& visit) override {
     const zip_int64_t n = zip_get_num_entries(archive_, 0);

@@ -58,6 +58,8 @@ class Container {
  public:
   virtual ~Container() = default;
   const std::string& path() const { return path_; }
+  // A zip's entries are named inside it; a folder's files by their paths.
+  virtual bool packed() const = 0;
 
   // Every file in the order met: a folder's walked through its subfolders,
   // a zip's entries (not its folders). Past `most` files (a folder counts

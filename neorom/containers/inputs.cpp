@@ -26,14 +26,15 @@ class Gatherer {
     if (ec || !fs::exists(status)) throw SourceError(fill(txt::kSourceUnreadable, {given, std::strerror(ENOENT)}));
     if (fs::is_directory(status)) {
       // A file met in a folder that cannot be measured is skipped there.
-      return open_folder(given)->list(kMostInputs, [&](const Entry& file) { add_measured(file.name, file.size); });
+      const auto folder = open_folder(given);
+      return folder->list(kMostInputs, [&](const Entry& file) { add_file(input_of(*folder, file)); });
     }
     // A file named on the command line must be readable.
     // A pipe or a device could block a read for ever: only regular files are read.
     if (!fs::is_regular_file(given, ec)) throw SourceError(fill(txt::kSourceUnreadable, {given, "not a regular file"}));
     const auto size = fs::file_size(given, ec);
     if (ec) throw SourceError(fill(txt::kSourceUnreadable, {given, ec.message()}));
-    add_measured(given, size);
+    add_file({printable(given), given, "", size});
   }
 
   std::vector<Input> inputs;
@@ -43,21 +44,27 @@ class Gatherer {
     if (inputs.size() >= kMostInputs) throw SourceError(fill(txt::kTooManyInputs, {where, decimal(kMostInputs)}));
   }
 
-  void add_measured(const std::string& path, std::uint64_t size) {
-    if (starts_as_zip(path)) return add_package(path);
-    count(path);
-    inputs.push_back({printable(path), path, "", size});
+  void add_file(Input file) {
+    if (starts_as_zip(file.path)) return add_package(file.path);
+    count(file.path);
+    inputs.push_back(std::move(file));
   }
 
   void add_package(const std::string& path) {
-    open_zip_package(path)->list(kMostInputs, [&](const Entry& entry) {
+    const auto package = open_zip_package(path);
+    package->list(kMostInputs, [&](const Entry& entry) {
       count(path);
-      inputs.push_back({entry.label, path, entry.name, entry.size});
+      inputs.push_back(input_of(*package, entry));
     });
   }
 };
 
 }  // namespace
+
+Input input_of(const Container& files, const Entry& entry) {
+  if (files.packed()) return {entry.label, files.path(), entry.name, entry.size};
+  return {entry.label, entry.name, "", entry.size};
+}
 
 std::vector<Input> gather_inputs(const std::vector<std::string>& paths) {
   Gatherer g;

@@ -19,6 +19,9 @@ struct Input {
   std::uint64_t size = 0;
 };
 
+// The container's entry as an input, named as gather_inputs names it.
+Input input_of(const Container& files, const Entry& entry);
+
 // Past this many files a folder or package is no port's. Its contents are
 // refused, not cut short: a set may need the files left out.
 inline constexpr std::size_t kMostInputs = 10000;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "containers/container.hpp"
 #include "report/report.hpp"
 #include "sources/sources.hpp"
 
@@ -38,6 +39,8 @@ struct IdentifyRequest {
 // OutputError).
 int build(const BuildRequest& request, const Console& con);
 int verify(const VerifyRequest& request, const Console& con);
+// The same over the folder or zip already open, each ROM file read through it.
+int verify(const VerifyRequest& request, Container& files, const Console& con);
 // kAllOk when one set is wholly proven, kNotAllOk when the best is partial.
 int identify(const IdentifyRequest& request, const Console& con);
 

@@ -29,21 +29,31 @@ std::unique_ptr<Container> open_rom_files(const std::string& path) {
   }
 }
 
-}  // namespace
-
-int verify(const VerifyRequest& request, const Console& con) {
-  const std::vector<Game> sets = sets_of_list(request.list, request.game);
-  const auto files = open_rom_files(request.path);
+int check(const std::vector<Game>& sets, const VerifyRequest& request, Container& files, const Console& con) {
   const Game* game = &sets[0];
+  // The checksums of the files identify read whole: not read again to be checked.
+  KnownDigests known;
   if (sets.size() > 1) {
     // The files' bytes say which set they are; then each is checked by its
     // name. A split clone's set holds only its own ROMs.
     const std::vector<Input> inputs = gather_inputs({request.path});
-    game = the_one(identify(sets, inputs, {}, true), inputs, request.list, con.out).game;
+    game = the_one(identify(sets, inputs, {}, true, &known), inputs, request.list, con.out).game;
   }
-  const std::vector<Verdict> verdicts = check_files(*game, *files, request.path);
+  const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
   print_report(con.out, *game, verdicts);
   return verdicts_status(verdicts);
+}
+
+}  // namespace
+
+int verify(const VerifyRequest& request, Container& files, const Console& con) {
+  return check(sets_of_list(request.list, request.game), request, files, con);
+}
+
+int verify(const VerifyRequest& request, const Console& con) {
+  const std::vector<Game> sets = sets_of_list(request.list, request.game);
+  const auto files = open_rom_files(request.path);
+  return check(sets, request, *files, con);
 }
 
 }  // namespace neo::rom

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/regions.hpp"
 #include "base/texts.hpp"
@@ -13,6 +14,7 @@
 #include "planning/slips.hpp"
 #include "printed.hpp"
 #include "protection/protection.hpp"
+#include "set/assemble.hpp"
 #include "set/prepare.hpp"
 #include "streams.hpp"
 
@@ -22,11 +24,14 @@ namespace txt = neorom_text;
 
 namespace {
 
-// The file's bytes to `sink` in pieces, to its end.
-void read_all(Container& files, const Entry& file, const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
+// The file's bytes to its end, however many it holds.
+std::vector<std::uint8_t> bytes_of(Container& files, const Entry& file) {
   const auto reader = files.open(file);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(file.size));
   std::vector<std::uint8_t> chunk(kStep);
-  while (const std::size_t n = reader->read_some(chunk)) sink(chunk.data(), n);
+  while (const std::size_t n = reader->read_some(chunk)) bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+  return bytes;
 }
 
 class Verifier {
@@ -34,40 +39,87 @@ class Verifier {
   Verifier(const Game& game, Container& files, const std::string& path)
       : game_(game), files_(files), path_(path) {}
 
-  Verdict check(const RomEntry& rom) {
-    if (auto settled = settled_by_list(game_, rom, false)) return *settled;
-    const auto file = files_.find(rom.name);
-    if (!file) {
+  std::vector<Verdict> run(const KnownDigests* known) {
+    const std::vector<SourceOption> sources = find_files();
+    const SetPlan plan =
+        plan_set(game_, sources, false, [this](const SourceOption& option) { return load(option); }, known);
+    std::vector<Verdict> verdicts;
+    for (std::size_t i = 0; i < game_.roms.size(); ++i) verdicts.push_back(check(i, plan));
+    return verdicts;
+  }
+
+ private:
+  struct Found {
+    std::optional<Entry> entry;
+    std::size_t first = 0;                  // the first ROM of its name
+    std::optional<std::string> unreadable;  // why it could not be read
+  };
+
+  // Only a file of a listed size can hold a listed ROM; anything else is
+  // not read at all, however big it claims to be.
+  bool listed_size(std::uint64_t size) const {
+    return std::any_of(game_.roms.begin(), game_.roms.end(), [&](const RomEntry& r) { return r.size == size; });
+  }
+
+  // Each name's file, a source as it stands when it is of a listed size;
+  // keyed as gather_inputs keys it, so that a known digest is found.
+  std::vector<SourceOption> find_files() {
+    std::vector<SourceOption> sources;
+    for (std::size_t i = 0; i < game_.roms.size(); ++i) {
+      const RomEntry& rom = game_.roms[i];
+      if (settled_by_list(game_, rom, false)) continue;
+      const auto [it, added] = found_.try_emplace(rom.name, Found{files_.find(rom.name), i, std::nullopt});
+      if (!added || !it->second.entry || !listed_size(it->second.entry->size)) continue;
+      SourceOption option = source_of(input_of(files_, *it->second.entry), "", SourceKind::plain);
+      option.rom = rom.name;
+      sources.push_back(std::move(option));
+    }
+    return sources;
+  }
+
+  // The file as it holds its bytes; none when it cannot be read, and why kept.
+  std::unique_ptr<Source> load(const SourceOption& option) {
+    Found& file = found_.at(option.rom);
+    try {
+      return Source::of_view(option, bytes_of(files_, *file.entry));
+    } catch (const ContainerError& e) {
+      file.unreadable = e.reason();
+      return nullptr;
+    }
+  }
+
+  Verdict check(std::size_t i, const SetPlan& plan) {
+    const RomEntry& rom = game_.roms[i];
+    if (settled_by_list(game_, rom, false)) return plan.verdicts[i];
+    const Found& file = found_.at(rom.name);
+    if (!file.entry) {
       // A set split from its parent holds only its own ROMs.
       if (rom.shared()) return *settled_by_list(game_, rom, true);
       return {Word::missing, std::nullopt, fill(txt::kWhyMissing, {path_})};
     }
-    // Only a file of a listed size can hold a listed ROM; anything else is
-    // not read at all, however big it claims to be.
-    const bool listed_size = std::any_of(game_.roms.begin(), game_.roms.end(),
-                                         [&](const RomEntry& r) { return r.size == file->size; });
-    if (!listed_size) return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(file->size)})};
-    Digest found;
-    try {
-      Hasher hasher;
-      read_all(files_, *file, [&](const std::uint8_t* data, std::size_t n) { hasher.update(data, n); });
-      found = hasher.finish();
-    } catch (const ContainerError& e) {
-      return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {e.reason()})};
-    }
-    if (matches(rom, found)) return judged(rom, found);
+    if (!listed_size(file.entry->size))
+      return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(file.entry->size)})};
+    if (file.unreadable) return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {*file.unreadable})};
+    const std::optional<Digest>& found = plan.roms[file.first].digest;
+    if (!found) return plan.verdicts[i];
+    // A later entry of the name is judged by its own checksums.
+    Verdict judged_here = i == file.first ? plan.verdicts[i] : judged(rom, *found);
+    if (judged_here.word == Word::ok) return judged_here;
+    return why_not(rom, *file.entry, *found);
+  }
+
+  // Why the file is not the ROM, as far as its bytes tell.
+  Verdict why_not(const RomEntry& rom, const Entry& file, const Digest& found) {
     for (const RomEntry& other : game_.roms) {
       if (&other != &rom && other.name != rom.name && matches(other, found))
         return {Word::bad, found.crc, fill(txt::kWhyOtherRom, {other.name})};
     }
-    if (found.size != rom.size)
-      return {Word::bad, found.crc, fill(txt::kWhyWrongSize, {decimal(found.size)})};
-    if (const char* slip = slip_of(rom, *file)) return {Word::bad, found.crc, slip};
+    if (found.size != rom.size) return {Word::bad, found.crc, fill(txt::kWhyWrongSize, {decimal(found.size)})};
+    if (const char* slip = slip_of(rom, file)) return {Word::bad, found.crc, slip};
     if (decrypted(rom)) return {Word::bad, found.crc, txt::kWhyDecrypted};
     return judged(rom, found);
   }
 
- private:
   // For a set MAME decrypts at load: whether the file holds the ROM as MAME
   // decrypts it. The files of its region are laid out as MAME loads them
   // and locked as a port's bytes would be; the ROM cut from that is the
@@ -91,8 +143,7 @@ class Verifier {
       auto source = lay_out(game_, option, [&](const RomEntry& r, std::vector<std::uint8_t>& bytes) {
         const auto file = files_.find(r.name);
         if (!file || file->size != r.size) return false;
-        bytes.clear();
-        read_all(files_, *file, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+        bytes = bytes_of(files_, *file);
         return true;
       });
       if (!source) return nullptr;
@@ -104,12 +155,11 @@ class Verifier {
     }
   }
 
-  std::map<std::string, std::unique_ptr<Source>> locked_;
   // The file read again, to undo each slip that a ROM file can show.
   const char* slip_of(const RomEntry& rom, const Entry& file) {
     std::vector<std::uint8_t> bytes;
     try {
-      read_all(files_, file, [&](const std::uint8_t* d, std::size_t n) { bytes.insert(bytes.end(), d, d + n); });
+      bytes = bytes_of(files_, file);
     } catch (const ContainerError&) {
       return nullptr;
     }
@@ -121,15 +171,15 @@ class Verifier {
   const Game& game_;
   Container& files_;
   const std::string& path_;
+  std::map<std::string, Found> found_;  // by ROM name
+  std::map<std::string, std::unique_ptr<Source>> locked_;
 };
 
 }  // namespace
 
-std::vector<Verdict> check_files(const Game& game, Container& files, const std::string& path) {
-  Verifier verifier(game, files, path);
-  std::vector<Verdict> verdicts;
-  for (const RomEntry& rom : game.roms) verdicts.push_back(verifier.check(rom));
-  return verdicts;
+std::vector<Verdict> check_files(const Game& game, Container& files, const std::string& path,
+                                 const KnownDigests* known) {
+  return Verifier(game, files, path).run(known);
 }
 
 }  // namespace neo::rom
