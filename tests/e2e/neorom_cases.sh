@@ -590,12 +590,15 @@ posix_case_signal_leaves_no_temporary_file() {
   mkdir set
   printf 'earlier' >set/big-c1.c1
   printf 'earlier' >set.zip
+  local names
+  names=$(ls -A . set | wc -l)
   for out in set set.zip; do
     # shellcheck disable=SC2086  # the emulator prefix splits into words
     $TOOL_EMULATOR "$(program_path neorom)" build big.xml --tiles big_tiles -o "$out" >/dev/null 2>"$CAPTURE/err" &
     pid=$!
+    # Until a name the run made appears beside the output or in it.
     for ((i = 0; i < 3000; i++)); do
-      compgen -G '.neorom-*' >/dev/null || compgen -G 'set/.neorom-*' >/dev/null && break
+      [ "$(ls -A . set | wc -l)" -gt "$names" ] && break
       sleep 0.01
     done
     # Held still while the signal waits, so that it finds the run mid-way.
