@@ -70,3 +70,31 @@ class ZeroedBuffer {
 };
 
 }  // namespace neo::platform
+
+namespace neo::platform {
+
+// Fills `to` with bytes from the host's own random source, which no other
+// user can predict. False when there is none to be had.
+bool random_bytes(void* to, std::size_t size);
+
+// Makes and opens for writing the file `path`, only if no file, folder or
+// link is there already: a link planted at the name is never followed.
+// Null with errno set (EEXIST when the name is taken).
+std::FILE* create_new_file(const char* path);
+
+// Makes the folder `path`, only if the name is free, for this user alone
+// where the host has owners. False with errno set (EEXIST when taken).
+bool create_new_folder(const char* path);
+
+// Removes a file, or an empty folder, with calls that are safe in a
+// signal handler. False when it is not removed (a folder not empty yet).
+bool remove_in_handler(const char* path, bool folder) noexcept;
+
+// From now on a signal that ends the process (SIGINT, SIGTERM, SIGHUP; on
+// Windows Ctrl+C, Ctrl+Break and the console closing) first runs
+// `cleanup`, which must be safe in a signal handler, then ends the process
+// as it would have. A signal the process was started ignoring stays so.
+// Later calls change the function only.
+void clean_up_on_signals(void (*cleanup)() noexcept);
+
+}  // namespace neo::platform

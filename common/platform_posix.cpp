@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -125,6 +126,79 @@ ZeroedBuffer::~ZeroedBuffer() {
     munmap(mapping_, mapped_);
   else
     std::free(data_);
+}
+
+}  // namespace neo::platform
+
+namespace neo::platform {
+
+bool random_bytes(void* to, std::size_t size) {
+  auto* at = static_cast<unsigned char*>(to);
+  // getentropy gives at most 256 bytes a call.
+  while (size > 0) {
+    const std::size_t step = std::min<std::size_t>(size, 256);
+    if (getentropy(at, step) != 0) return false;
+    at += step;
+    size -= step;
+  }
+  return true;
+}
+
+std::FILE* create_new_file(const char* path) {
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0  // O_EXCL alone already refuses a final link
+#endif
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int saved = errno;
+    close(fd);
+    unlink(path);
+    errno = saved;
+  }
+  return file;
+}
+
+bool create_new_folder(const char* path) { return mkdir(path, 0700) == 0; }
+
+bool remove_in_handler(const char* path, bool folder) noexcept {
+  return (folder ? rmdir(path) : unlink(path)) == 0;
+}
+
+namespace {
+
+std::atomic<void (*)() noexcept> signal_cleanup{nullptr};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void on_ending_signal(int signal_number) {
+  const int saved = errno;
+  if (auto* cleanup = signal_cleanup.load()) cleanup();
+  // SA_RESETHAND put back the default action, and the signal stays blocked
+  // until the handler returns: then it ends the process with its own status.
+  raise(signal_number);
+  errno = saved;
+}
+
+}  // namespace
+
+void clean_up_on_signals(void (*cleanup)() noexcept) {
+  signal_cleanup = cleanup;
+  static const bool installed = [] {
+    for (const int signal_number : kEndingSignals) {
+      struct sigaction old {};
+      if (sigaction(signal_number, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = on_ending_signal;
+      sigemptyset(&action.sa_mask);
+      // One cleanup at a time, and the signal itself held until it is done.
+      for (const int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+      action.sa_flags = SA_RESETHAND;
+      sigaction(signal_number, &action, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace neo::platform

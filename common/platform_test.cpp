@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -112,6 +114,53 @@ TEST(Platform, CopyRangeLeavesTheOutputRightAfterWhatItCopied) {
     for (char c : std::string("end")) want.push_back(static_cast<std::uint8_t>(c));
     EXPECT_EQ(test::read_file(s.path("out")), want) << offset;
   }
+}
+
+}  // namespace
+}  // namespace neo::platform
+
+namespace neo::platform {
+namespace {
+
+// A name taken by a file, a folder or a link (even one to nowhere, or to a
+// file it would overwrite) is refused, and the link's target stays as it was.
+TEST(Platform, CreateNewRefusesEveryTakenName) {
+  Scratch s;
+  { std::ofstream(s.dir() / "target") << "keep"; }
+  { std::ofstream(s.dir() / "file") << "keep"; }
+  std::vector<std::string> taken{"file", "sub"};
+  std::error_code ec;
+  fs::create_symlink(s.dir() / "target", s.dir() / "link", ec);
+  if (!ec) taken.push_back("link");
+  fs::create_symlink(s.dir() / "nowhere", s.dir() / "dangling", ec);
+  if (!ec) taken.push_back("dangling");
+  for (const std::string& name : taken) {
+    const std::string path = (s.dir() / name).string();
+    errno = 0;
+    EXPECT_EQ(create_new_file(path.c_str()), nullptr) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+    errno = 0;
+    EXPECT_FALSE(create_new_folder(path.c_str())) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_FALSE(fs::exists(s.dir() / "nowhere"));
+  EXPECT_EQ(test::read_file((s.dir() / "target").string()), (test::Bytes{'k', 'e', 'e', 'p'}));
+  std::FILE* made = create_new_file((s.dir() / "new").string().c_str());
+  ASSERT_NE(made, nullptr);
+  EXPECT_GE(std::fputs("data", made), 0);
+  std::fclose(made);
+  EXPECT_EQ(test::read_file((s.dir() / "new").string()), (test::Bytes{'d', 'a', 't', 'a'}));
+  EXPECT_TRUE(create_new_folder((s.dir() / "newdir").string().c_str()));
+  EXPECT_TRUE(fs::is_directory(s.dir() / "newdir"));
+}
+
+TEST(Platform, RandomBytesDiffer) {
+  std::uint64_t a = 0, b = 0;
+  ASSERT_TRUE(random_bytes(&a, sizeof a));
+  ASSERT_TRUE(random_bytes(&b, sizeof b));
+  EXPECT_NE(a, b);
+  unsigned char big[600] = {};
+  EXPECT_TRUE(random_bytes(big, sizeof big));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
+// rand_s, the C library's door to the system's random source.
+#define _CRT_RAND_S
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform.hpp"
 
@@ -87,5 +93,99 @@ ZeroedBuffer::ZeroedBuffer(std::size_t size) : size_(size) {
 }
 
 ZeroedBuffer::~ZeroedBuffer() { std::free(data_); }
+
+}  // namespace neo::platform
+
+namespace neo::platform {
+
+bool random_bytes(void* to, std::size_t size) {
+  auto* at = static_cast<unsigned char*>(to);
+  while (size > 0) {
+    unsigned int word = 0;
+    if (rand_s(&word) != 0) return false;
+    const std::size_t step = size < sizeof word ? size : sizeof word;
+    std::memcpy(at, &word, step);
+    at += step;
+    size -= step;
+  }
+  return true;
+}
+
+namespace {
+
+// errno for the few reasons a caller tells apart or words.
+void set_errno_from(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: errno = EEXIST; break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_ACCESS_DENIED: errno = EACCES; break;
+    case ERROR_FILENAME_EXCED_RANGE: errno = ENAMETOOLONG; break;
+    case ERROR_DISK_FULL: errno = ENOSPC; break;
+    default: errno = EIO; break;
+  }
+}
+
+}  // namespace
+
+std::FILE* create_new_file(const char* path) {
+  // CREATE_NEW fails on any name taken, a link included, which it does not
+  // follow. Shared for deletion so that a console handler can remove it.
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    set_errno_from(GetLastError());
+    return nullptr;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+  if (file == nullptr) {
+    if (fd < 0)
+      CloseHandle(h);
+    else
+      _close(fd);
+    DeleteFileA(path);
+    errno = ENOMEM;
+  }
+  return file;
+}
+
+bool create_new_folder(const char* path) {
+  if (CreateDirectoryA(path, nullptr)) return true;
+  set_errno_from(GetLastError());
+  return false;
+}
+
+bool remove_in_handler(const char* path, bool folder) noexcept {
+  return (folder ? RemoveDirectoryA(path) : DeleteFileA(path)) != 0;
+}
+
+namespace {
+
+std::atomic<void (*)() noexcept> console_cleanup{nullptr};
+
+BOOL WINAPI on_console_event(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      if (auto* cleanup = console_cleanup.load()) cleanup();
+      break;
+    default: break;
+  }
+  // Not handled: the next handler, at last the default one, ends the process.
+  return FALSE;
+}
+
+}  // namespace
+
+void clean_up_on_signals(void (*cleanup)() noexcept) {
+  console_cleanup = cleanup;
+  static const bool installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+  (void)installed;
+}
 
 }  // namespace neo::platform

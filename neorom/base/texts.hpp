@@ -86,6 +86,7 @@ inline constexpr const char* kOutputIsSource = "the output %s is the source %s; 
 inline constexpr const char* kOutputUnwritable = "cannot write %s: %s";
 inline constexpr const char* kOutputNotFolder = "the output %s exists and is not a folder";
 inline constexpr const char* kZipError = "cannot write the zip %s: %s";
+inline constexpr const char* kNoRandomSource = "the system gives no random numbers for temporary names";
 inline constexpr const char* kPathUnreadable = "cannot read %s: %s";
 inline constexpr const char* kNoMemory = "out of memory";
 

@@ -46,10 +46,7 @@ class FolderSink : public RomSink {
 
   void begin(const std::string& rom_name) override {
     close_current();
-    const fs::path temp = staging_.stage(rom_name);
-    current_name_ = temp.string();
-    current_ = std::fopen(current_name_.c_str(), "wb");
-    if (current_ == nullptr) output_failed(current_name_, std::strerror(errno));
+    current_ = staging_.stage(rom_name, current_name_);
   }
 
   void write(const std::uint8_t* data, std::size_t size) override {
@@ -126,7 +123,9 @@ class ZipSink : public RomSink {
   static fs::path checked(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path}));
-    return fs::path(path + Staging::tag());
+    // The zip's own folder: the zip is renamed there from a file beside it.
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
   }
 
   template <class Run>
@@ -152,7 +151,7 @@ class ZipSink : public RomSink {
     });
     // Staged under a name of its own and renamed once whole, as a folder's
     // ROMs are, although libzip stages a zip too.
-    staging_.publish(path_, [&](const std::string& part) { step([&] { join_deflated(part, roms); }); });
+    staging_.publish(path_, [&](std::FILE* part) { step([&] { join_deflated(part, roms); }); });
   }
 
   std::string path_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/checksums.hpp"
 #include "test_support.hpp"
 #include "containers/zip_archive.hpp"
+#include "platform.hpp"
 
 namespace neo::rom {
 namespace {
@@ -235,6 +237,66 @@ TEST(RomSink, AZipRecordsTheCrcItIsGiven) {
       out->commit();
     }
     EXPECT_EQ(zip_entries(path), right ? (Entries{{"a.bin", rom}}) : Entries{}) << right;
+  }
+}
+
+// Links planted at the names a run once took for its temporary files
+// (its process id is no secret) send nothing outside the output, and the
+// names a run takes now are short, random, and gone at the end.
+TEST(Output, TemporaryNamesAreUnforeseeableAndNeverFollowALink) {
+  const Bytes rom = test::random_bytes(70000, 3);
+  const std::string pid = std::to_string(platform::process_id());
+  for (const char* name : {"set", "set.zip"}) {
+    const test::ScratchFolder scratch("output-links");
+    const fs::path outside = scratch.dir() / "outside";
+    fs::create_directories(outside / "folder");
+    ASSERT_TRUE(test::write_file((outside / "file").string(), {1, 2, 3}));
+    const fs::path out = scratch.dir() / name;
+    std::error_code ec;
+    fs::create_directory(scratch.dir() / "set", ec);
+    for (const std::string& planted : {"set/.a.bin.neorom-" + pid + ".tmp", "set.zip.neorom-" + pid + ".part"})
+      fs::create_symlink(outside / "file", scratch.dir() / planted, ec);
+    fs::create_directory_symlink(outside / "folder", scratch.dir() / ("set.zip.neorom-" + pid), ec);
+    std::vector<std::string> seen[2];
+    for (std::vector<std::string>& names : seen) {
+      const auto sink = open_sink(out.string(), 1);
+      sink->begin("a.bin");
+      sink->write(rom.data(), rom.size());
+      // Now a temporary file is there, under a name of its own.
+      for (const std::string& n : listing(is_zip_name(name) ? scratch.dir() : out))
+        if (n.rfind(".neorom-", 0) == 0) names.push_back(n);
+      sink->end(crc_of(rom));
+      sink->commit();
+    }
+    EXPECT_EQ(test::read_file((outside / "file").string()), (Bytes{1, 2, 3})) << name;
+    EXPECT_TRUE(fs::is_empty(outside / "folder")) << name;
+    ASSERT_EQ(seen[0].size(), 1u) << name;
+    ASSERT_EQ(seen[1].size(), 1u) << name;
+    EXPECT_NE(seen[0][0], seen[1][0]) << name;
+    EXPECT_LE(seen[0][0].size(), 32u) << seen[0][0];
+    if (is_zip_name(name))
+      EXPECT_EQ(zip_entries(out.string()), (Entries{{"a.bin", rom}}));
+    else
+      EXPECT_EQ(test::read_file((out / "a.bin").string()), rom);
+    for (const std::string& n : listing(is_zip_name(name) ? scratch.dir() : out))
+      EXPECT_NE(n.rfind(".neorom-", 0), 0u) << name << " left " << n;
+  }
+}
+
+// A run that fails, at whatever step, leaves no folder it made: here the
+// last name is longer than any file system takes.
+TEST(Output, AFailedRunLeavesNoFolderItMade) {
+  for (const char* tail : {"", ".zip"}) {
+    const test::ScratchFolder scratch("output-unmade");
+    const std::string path = (scratch.dir() / "new" / "sub" / (std::string(300, 'a') + tail)).string();
+    try {
+      const auto out = open_sink(path);
+      write_rom(*out, "a.bin", {1, 2, 3});
+      out->commit();
+      ADD_FAILURE() << tail << ": no error";
+    } catch (const OutputError&) {
+    }
+    EXPECT_TRUE(listing(scratch.dir()).empty()) << tail;
   }
 }
 

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <system_error>
 #include <utility>
+
+#include "containers/zip_target.hpp"
+#include "platform.hpp"
 
 namespace neo::rom {
 
@@ -172,9 +176,9 @@ zip_t* open_zip(const std::string& path, int flags, std::string& why) {
   return archive;
 }
 
-void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms) {
+void join_deflated(std::FILE* out, const std::vector<DeflatedRom>& roms) {
   std::string why;
-  zip_t* archive = open_zip(path, ZIP_CREATE | ZIP_TRUNCATE, why);
+  zip_t* archive = open_zip_into(out, why);
   if (archive == nullptr) throw ZipError(why);
   auto give_up = [&]() {
     why = zip_strerror(archive);
@@ -201,6 +205,23 @@ void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms
       give_up();
   }
   if (zip_close(archive) != 0) give_up();
+}
+
+void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms) {
+  std::FILE* out = platform::create_new_file(path.c_str());
+  if (out == nullptr) throw ZipError(failed_on(path));
+  try {
+    join_deflated(out, roms);
+  } catch (...) {
+    std::fclose(out);
+    std::remove(path.c_str());
+    throw;
+  }
+  if (std::fclose(out) != 0) {
+    const std::string why = failed_on(path);
+    std::remove(path.c_str());
+    throw ZipError(why);
+  }
 }
 
 struct Deflater::Piece {
@@ -254,7 +275,7 @@ Deflater::~Deflater() {
 
 std::size_t Deflater::begin(const std::string& path) {
   end();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = platform::create_new_file(path.c_str());
   if (file == nullptr) throw ZipError(failed_on(path));
   Rom rom;
   rom.done.path = path;

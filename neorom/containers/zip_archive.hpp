@@ -38,9 +38,12 @@ struct DeflatedRom {
   std::uint32_t crc = 0;         // CRC32 of the ROM, as its writer computed it
 };
 
-// Writes the zip `path` of the ROMs, in the order given, each one's deflated
-// bytes and CRC32 copied as they are, with a fixed time and fixed attributes. Throws
-// ZipError; libzip then leaves no file behind.
+// Writes the zip of the ROMs into `out` from its start (left open), in the
+// order given, each one's deflated bytes and CRC32 copied as they are, with
+// a fixed time and fixed attributes. Throws ZipError.
+void join_deflated(std::FILE* out, const std::vector<DeflatedRom>& roms);
+// The same into the new file `path`, made only where nothing is; on
+// failure no file is left.
 void join_deflated(const std::string& path, const std::vector<DeflatedRom>& roms);
 
 // Deflates ROMs, one after another, in pieces of `piece` bytes on worker
@@ -60,8 +63,8 @@ class Deflater {
   // Drops the pieces not yet started and waits for the others.
   ~Deflater();
 
-  // Starts a ROM whose deflated stream goes to the new file `path`: ends
-  // the ROM before it. The ROM's number for result().
+  // Starts a ROM whose deflated stream goes to the new file `path`, made
+  // only where nothing is: ends the ROM before it. The ROM's number for result().
   std::size_t begin(const std::string& path);
   void write(const std::uint8_t* data, std::size_t size);
   // Ends the ROM begun last.
