@@ -111,6 +111,7 @@ inline constexpr const char* kFedAsItStands = "%s is %s as it stands";
 inline constexpr const char* kFedNothing = "%s fed nothing (%s bytes)";
 inline constexpr const char* kFedNothingWhy = "%s fed nothing (%s bytes: %s)";
 inline constexpr const char* kNotReadLarger = "larger than any region of the list could be, not read";
+inline constexpr const char* kNestedPackage = "a zip package inside a package, not read: give it unpacked";
 inline constexpr const char* kNotWholeTiles = "not a whole number of sprite tiles";
 inline constexpr const char* kNotWholeFixTiles = "not a whole number of fix tiles";
 inline constexpr const char* kIdentified = "identified as %s: %s\n";

@@ -31,7 +31,11 @@ namespace {
 
 class FileReader : public EntryReader {
  public:
-  explicit FileReader(Entry entry) : entry_(std::move(entry)), file_(std::fopen(entry_.name.c_str(), "rb"), std::fclose) {
+  explicit FileReader(Entry entry) : entry_(std::move(entry)), file_(nullptr, std::fclose) {
+    // A pipe put in a file's place could block the open for ever.
+    std::error_code ec;
+    if (fs::exists(entry_.name, ec) && !fs::is_regular_file(entry_.name, ec)) refuse(entry_.label, "not a regular file");
+    file_.reset(std::fopen(entry_.name.c_str(), "rb"));
     if (!file_) refuse(entry_.label, std::strerror(errno));
   }
 
@@ -126,6 +130,7 @@ class Folder : public Container {
   }
 
   std::optional<Entry> find(const std::string& name) override { return measured((fs::path(path()) / name).string()); }
+  std::optional<Entry> find(const std::string& name, std::uint64_t) override { return find(name); }
 
   std::unique_ptr<EntryReader> open(const Entry& entry) override { return open_file_entry(entry); }
 
@@ -148,6 +153,19 @@ class Zip : public Container {
     std::string why;
     archive_ = open_zip(path, ZIP_RDONLY, why);
     if (archive_ == nullptr) throw ContainerError(fill(txt::kPackageUnreadable, {path, why}), why);
+  }
+  Zip(std::span<const std::uint8_t> bytes, const std::string& label) : Container(label) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source != nullptr) archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (archive_ == nullptr) {
+      if (source != nullptr) zip_source_free(source);
+      const std::string why = zip_error_strerror(&error);
+      zip_error_fini(&error);
+      throw ContainerError(fill(txt::kPackageUnreadable, {label, why}), why);
+    }
+    zip_error_fini(&error);
   }
   Zip(const Zip&) = delete;
   Zip& operator=(const Zip&) = delete;
@@ -172,11 +190,18 @@ class Zip : public Container {
   std::optional<Entry> find(const std::string& name) override {
     const zip_int64_t i = zip_name_locate(archive_, name.c_str(), 0);
     if (i < 0) return std::nullopt;
+    return find(name, static_cast<std::uint64_t>(i));
+  }
+
+  std::optional<Entry> find(const std::string& name, std::uint64_t index) override {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+    if (zip_stat_index(archive_, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
+        (st.valid & ZIP_STAT_NAME) == 0 || name != st.name) {
+      zip_error_set(zip_get_error(archive_), ZIP_ER_NOENT, 0);
       return std::nullopt;
-    return Entry{label_of(name), name, st.size, static_cast<std::uint64_t>(i)};
+    }
+    return Entry{label_of(name), name, st.size, index};
   }
 
   std::unique_ptr<EntryReader> open(const Entry& entry) override {
@@ -203,16 +228,32 @@ std::unique_ptr<EntryReader> Container::open(const std::string& name, const std:
   return open(*entry);
 }
 
+std::unique_ptr<EntryReader> Container::open(const std::string& name, std::uint64_t index, const std::string& label) {
+  std::optional<Entry> entry = find(name, index);
+  if (!entry) refuse(label, missing());
+  entry->label = label;
+  return open(*entry);
+}
+
 bool starts_as_zip(const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  unsigned char head[4] = {};
+  std::uint8_t head[4] = {};
   if (!file || std::fread(head, 1, 4, file.get()) != 4) return false;
-  return head[0] == 'P' && head[1] == 'K' && ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+  return starts_as_zip(head);
+}
+
+bool starts_as_zip(std::span<const std::uint8_t> head) {
+  return head.size() >= 4 && head[0] == 'P' && head[1] == 'K' &&
+         ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
 }
 
 std::unique_ptr<Container> open_folder(const std::string& path) { return std::make_unique<Folder>(path); }
 
 std::unique_ptr<Container> open_zip_package(const std::string& path) { return std::make_unique<Zip>(path); }
+
+std::unique_ptr<Container> open_zip_bytes(std::span<const std::uint8_t> bytes, const std::string& label) {
+  return std::make_unique<Zip>(bytes, label);
+}
 
 std::unique_ptr<Container> open_container(const std::string& path) {
   std::error_code ec;

@@ -68,12 +68,17 @@ class Container {
   // The file of exactly that name: in a folder, folder/name (not looked for
   // deeper); in a zip, the entry.
   virtual std::optional<Entry> find(const std::string& name) = 0;
+  // As listed: in a zip, the entry of that index if it still has that name
+  // (two entries may share one); in a folder, the file of that name.
+  virtual std::optional<Entry> find(const std::string& name, std::uint64_t index) = 0;
   // Its reader; the container must outlive it.
   virtual std::unique_ptr<EntryReader> open(const Entry& entry) = 0;
 
   // The entry of that name, opened and named `label`; one that is missing
   // is refused with the reason.
   std::unique_ptr<EntryReader> open(const std::string& name, const std::string& label);
+  // The same for the entry listed with that index.
+  std::unique_ptr<EntryReader> open(const std::string& name, std::uint64_t index, const std::string& label);
 
  protected:
   explicit Container(std::string path) : path_(std::move(path)) {}
@@ -86,10 +91,14 @@ class Container {
 
 // A zip by its first bytes, whatever its name: an APK, an OBB, a .zip.
 bool starts_as_zip(const std::string& path);
+bool starts_as_zip(std::span<const std::uint8_t> head);
 
 std::unique_ptr<Container> open_folder(const std::string& path);
 // Throws ContainerError: "cannot read PATH as a zip package: WHY".
 std::unique_ptr<Container> open_zip_package(const std::string& path);
+// A zip held in memory, named `label`; the bytes must outlive it. Throws
+// ContainerError as open_zip_package does.
+std::unique_ptr<Container> open_zip_bytes(std::span<const std::uint8_t> bytes, const std::string& label);
 // A folder when `path` is one, else a zip. Throws ContainerError, for a
 // path that is not there too.
 std::unique_ptr<Container> open_container(const std::string& path);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "containers/inputs.hpp"
+#include "containers/test_zips.hpp"
 #include "test_support.hpp"
 
 namespace neo::rom {
@@ -20,23 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-// A zip of the entries, each deflated; a name ending in '/' is a folder.
-bool make_zip(const std::string& path, const std::vector<std::pair<std::string, Bytes>>& entries) {
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-  if (archive == nullptr) return false;
-  bool ok = true;
-  for (const auto& [name, bytes] : entries) {
-    if (name.back() == '/') {
-      ok = ok && zip_dir_add(archive, name.c_str(), 0) >= 0;
-      continue;
-    }
-    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-    const zip_int64_t i = source == nullptr ? -1 : zip_file_add(archive, name.c_str(), source, 0);
-    ok = ok && i >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 9) == 0;
-  }
-  if (!ok) zip_discard(archive);
-  return ok && zip_close(archive) == 0;
-}
+using test::make_zip;
 
 // The whole entry through its reader, as a source is loaded.
 Bytes read_whole(EntryReader& reader) {
@@ -201,6 +186,47 @@ TEST(Container, AZipEntryThatLiesIsRefusedNamingIt) {
     EXPECT_EQ(std::string(e.what()), "cannot read " + scratch.path("cut.zip") + " as a zip package: " + e.reason());
     EXPECT_FALSE(e.reason().empty());
   }
+}
+
+// libzip keeps both entries of one name; each is read as itself.
+TEST(Container, TwoEntriesOfOneNameAreEachReadByIndex) {
+  const test::ScratchFolder scratch("container-twins");
+  const Bytes first(3000, 'x'), second(2000, 'y');
+  const std::string path = scratch.path("twins.apk");
+  ASSERT_TRUE(make_zip(path, {{"a1", first}, {"a2", second}}));
+  ASSERT_TRUE(test::rename_entry(path, "a2", "a1"));
+  const auto zip = open_zip_package(path);
+  const std::vector<Entry> entries = listed(*zip);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].name, "a1");
+  EXPECT_EQ(read_whole(*zip->open("a1", entries[1].index, "L")), second);
+  EXPECT_FALSE(zip->find("a1", 5));
+  const std::vector<Input> inputs = gather_inputs({path});
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(read_input(inputs[0], 1 << 20), first);
+  EXPECT_EQ(read_input(inputs[1], 1 << 20), second);
+}
+
+// An entry that is a zip itself is marked so, from its first bytes alone.
+TEST(Container, AZipInsideAZipIsMarked) {
+  const test::ScratchFolder scratch("container-nested");
+  const std::string inner = scratch.path("inner.obb");
+  ASSERT_TRUE(make_zip(inner, {{"rom.bin", test::random_bytes(100, 1)}}));
+  const std::string outer = scratch.path("outer.apk");
+  ASSERT_TRUE(make_zip(outer, {{"main.obb", test::read_file(inner)}, {"PK", {'P', 'K'}}, {"rom.bin", Bytes(50, 1)}}));
+  const std::vector<Input> inputs = gather_inputs({outer});
+  ASSERT_EQ(inputs.size(), 3u);
+  EXPECT_TRUE(inputs[0].package);
+  EXPECT_FALSE(inputs[1].package);
+  EXPECT_FALSE(inputs[2].package);
+  // The same zip held in memory lists and reads alike.
+  const Bytes held = test::read_file(inner);
+  const auto zip = open_zip_bytes(held, "HELD");
+  const std::vector<Entry> entries = listed(*zip);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].label, "HELD:rom.bin");
+  EXPECT_EQ(read_whole(*zip->open(entries[0])), test::random_bytes(100, 1));
+  EXPECT_EQ(what_of([&] { open_zip_bytes(Bytes(10, 'P'), "JUNK"); }).rfind("cannot read JUNK as a zip package: ", 0), 0u);
 }
 
 TEST(Container, AFileThatChangedSizeOrIsMissingIsRefusedNamingIt) {

@@ -54,15 +54,35 @@ class Gatherer {
     const auto package = open_zip_package(path);
     package->list(kMostInputs, [&](const Entry& entry) {
       count(path);
-      inputs.push_back(input_of(*package, entry));
+      Input in = input_of(*package, entry);
+      in.package = holds_zip(*package, entry);
+      inputs.push_back(std::move(in));
     });
+  }
+
+  // Its first bytes alone are read: an entry that cannot be is no package.
+  static bool holds_zip(Container& package, const Entry& entry) {
+    if (entry.size < 4) return false;
+    try {
+      std::uint8_t head[4] = {};
+      const auto reader = package.open(entry);
+      std::size_t got = 0;
+      while (got < 4) {
+        const std::size_t n = reader->read_some(std::span(head).subspan(got));
+        if (n == 0) return false;
+        got += n;
+      }
+      return starts_as_zip(head);
+    } catch (const ContainerError&) {
+      return false;
+    }
   }
 };
 
 }  // namespace
 
 Input input_of(const Container& files, const Entry& entry) {
-  if (files.packed()) return {entry.label, files.path(), entry.name, entry.size};
+  if (files.packed()) return {entry.label, files.path(), entry.name, entry.size, entry.index};
   return {entry.label, entry.name, "", entry.size};
 }
 
@@ -83,7 +103,7 @@ std::vector<std::uint8_t> read_input(const Input& input, std::uint64_t limit) {
   }
   // As many bytes as the listing declared, the size the limit was checked against.
   const auto package = open_zip_package(input.path);
-  const auto entry = package->open(input.entry, input.label);
+  const auto entry = package->open(input.entry, input.index, input.label);
   entry->read(bytes);
   entry->finish();
   return bytes;

@@ -17,6 +17,8 @@ struct Input {
   std::string path;   // the file, or the package that holds it
   std::string entry;  // the name inside the package; empty for a file
   std::uint64_t size = 0;
+  std::uint64_t index = 0;  // the entry's number in the package: two may share a name
+  bool package = false;     // an entry that is itself a zip package, not read
 };
 
 // The container's entry as an input, named as gather_inputs names it.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/checksums.hpp"
+#include "base/texts.hpp"
 #include "base/regions.hpp"
 #include "cuts/crc_index.hpp"
 #include "identify/names.hpp"
@@ -13,6 +14,8 @@
 #include "planning/planner.hpp"
 
 namespace neo::rom {
+
+namespace txt = neorom_text;
 
 namespace {
 
@@ -27,29 +30,37 @@ Evidence::Evidence(const std::vector<Game>& sets, const std::vector<Input>& inpu
   only_.resize(inputs.size());
   for (const Input& in : inputs) names_.emplace(base_name(in), in.size);
   for (std::size_t s = 0; s < sets.size(); ++s) index(s);
-  limit_ = limit_ == 0 ? 0 : kRegionSlack * std::bit_ceil(limit_);
+  limit_ = read_limit(sets);
 }
 
-// The set's ROMs by CRC32 and size, and the largest file that could feed it.
+std::uint64_t read_limit(const std::vector<Game>& sets) {
+  std::uint64_t largest = 0;
+  for (const Game& game : sets) {
+    std::uint64_t unplaced = 0;  // a file of a DAT's set can hold all of them
+    for (const RomEntry& rom : game.roms) {
+      if (!rom.board() && !rom.placed()) unplaced += rom.size;
+      if (!rom.board() && rom.crc) largest = std::max(largest, rom.size);
+    }
+    for (const std::string& region : placed_regions(game))
+      largest = std::max({largest, region_total(game, region), region_extent(game, region)});
+    largest = std::max(largest, unplaced);
+  }
+  return largest == 0 ? 0 : kRegionSlack * std::bit_ceil(largest);
+}
+
+// The set's ROMs by CRC32 and size.
 void Evidence::index(std::size_t s) {
   const Game& game = sets_[s];
   of_[s].proven.assign(game.roms.size(), false);
-  std::uint64_t unplaced = 0;  // a file of a DAT's set can hold all of them
   for (std::size_t r = 0; r < game.roms.size(); ++r) {
     const RomEntry& rom = game.roms[r];
-    if (!rom.board() && !rom.placed()) unplaced += rom.size;
     if (rom.board() || !rom.crc) continue;
     by_crc_.emplace(*rom.crc, std::make_pair(s, r));
     sizes_.insert(rom.size);
     // A DAT places nothing: its ROMs are looked for at every 64 KiB of a file.
     if (rom.region.empty() && rom.size >= kBlock && rom.size % kBlock == 0) unplaced_sizes_.insert(rom.size);
-    limit_ = std::max(limit_, rom.size);
   }
-  const std::set<std::string> regions = placed_regions(game);
-  for (const std::string& region : regions)
-    limit_ = std::max({limit_, region_total(game, region), region_extent(game, region)});
-  limit_ = std::max(limit_, unplaced);
-  plan_cuts(s, regions);
+  plan_cuts(s, placed_regions(game));
 }
 
 // Each ROM's cut of a plain file is the same whatever the file: planned
@@ -76,6 +87,10 @@ void Evidence::plan_cuts(std::size_t s, const std::set<std::string>& regions) {
 
 void Evidence::look_at(std::size_t i) {
   const Input& input = inputs_[i];
+  if (input.package) {
+    unreadable_.emplace(i, txt::kNestedPackage);
+    return;
+  }
   if (input.size == 0 || input.size > limit_) return;
   const bool as_rom = sizes_.count(input.size) > 0 && only_[i].empty();
   // Tile files are cut only once converted, for the sets left.
@@ -201,7 +216,7 @@ std::size_t Evidence::best_for(std::size_t s, const std::string& region) const {
   }
   if (region == region::kMainCpu)
     for (std::size_t i = 0; i < inputs_.size(); ++i)
-      if (named_program(inputs_[i]) && only_[i].empty()) return i;
+      if (named_program(inputs_[i]) && only_[i].empty() && inputs_[i].size <= limit_) return i;
   return kNoInput;
 }
 

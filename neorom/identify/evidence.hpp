@@ -31,15 +31,19 @@ struct SetEvidence {
   std::vector<std::optional<Plan>> cuts;           // each ROM's cut of a plain file
 };
 
+// Past four times the largest region's power of two of the sets, no input
+// is read: it could feed nothing. MAME's regions may pass their ROMs that
+// far (vliner's sprites: 4 MiB for 1 MiB of C ROMs), and a port's files are
+// its regions. 0 for sets without a ROM.
+std::uint64_t read_limit(const std::vector<Game>& sets);
+
 class Evidence {
  public:
   // `only` holds, for an input the user gave a region, that region.
   Evidence(const std::vector<Game>& sets, const std::vector<Input>& inputs, const std::vector<SourceOption>& given,
            std::vector<std::string> only = {});
 
-  // Past four times the largest region's power of two, no input is read: it
-  // could feed nothing. MAME's regions may pass their ROMs that far (vliner's
-  // sprites: 4 MiB for 1 MiB of C ROMs), and a port's files are its regions.
+  // read_limit of the sets.
   std::uint64_t limit() const { return limit_; }
 
   // Reads the input, if it can prove anything, and notes what it proves.

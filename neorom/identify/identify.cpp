@@ -19,7 +19,8 @@ namespace {
 constexpr std::size_t kMostMade = 8;
 
 void make(Candidate& c, const KnownDigests& known) {
-  c.made = plan_set(*c.game, c.sources, c.split, load_source, &known);
+  const auto load = [&c](const SourceOption& option) { return load_source(option, c.limit); };
+  c.made = plan_set(*c.game, c.sources, c.split, load, &known);
   count_proof(*c.game, c.made.verdicts, c.split, c.proven, c.total);
 }
 

@@ -5,6 +5,7 @@
 #include "set/assemble.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
+#include "identify/evidence.hpp"
 #include "identify/identify.hpp"
 #include "list/sets.hpp"
 #include "report/candidates.hpp"
@@ -59,6 +60,10 @@ int report_built(const Console& con, Candidate& chosen, const std::vector<Input>
 int build(const BuildRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
   const std::vector<Game> sets = sets_of_list(request.list, request.game);
+  // No source is read past what the list could use, whatever chose it.
+  const std::uint64_t limit = read_limit(sets);
+  for (const SourceOption& s : request.sources) check_size(s, limit);
+  const SourceLoader load = [limit](const SourceOption& option) { return load_source(option, limit); };
   const std::vector<Input> inputs = gather_inputs(request.ports);
   if (sets.size() > 1) {
     // The plan identify made of the set it names is the one written.
@@ -67,7 +72,7 @@ int build(const BuildRequest& request, const Console& con) {
     if (request.split) leave_shared_to_parent(game, chosen.made);
     const auto out = open_sink(request.out);
     refuse_sources_as_output(request, inputs, game, *out);
-    write_set(game, chosen.made, load_source, into(*out));
+    write_set(game, chosen.made, load, into(*out));
     out->commit();
     SetPlan made = chosen.made;
     return report_built(con, chosen, inputs, made);
@@ -81,7 +86,7 @@ int build(const BuildRequest& request, const Console& con) {
   refuse_sources_as_output(request, inputs, game, *out);
   const RomOut to = into(*out);
   // Planned and written in one pass over each source.
-  SetPlan made = assemble(game, chosen.sources, request.split, load_source,
+  SetPlan made = assemble(game, chosen.sources, request.split, load,
                           [&](const RomEntry& rom, const View& source, const Plan& plan) {
                             to.begin(rom.name);
                             const Digest d = digest_of(source, plan, to.write);

@@ -2,6 +2,7 @@
 #include "base/exit_status.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
+#include "identify/evidence.hpp"
 #include "identify/identify.hpp"
 #include "report/candidates.hpp"
 #include "base/texts.hpp"
@@ -17,11 +18,16 @@ int identify(const IdentifyRequest& request, const Console& con) {
   const std::vector<Game> sets = request.game ? std::vector<Game>{read_rom_list(request.list, request.game)}
                                               : read_neogeo_sets(request.list);
   if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {request.list}));
+  const std::uint64_t limit = read_limit(sets);
+  for (const SourceOption& s : request.sources) check_size(s, limit);
   const std::vector<Input> inputs = gather_inputs(request.ports);
   const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
   if (ranked.empty()) {
     say(con.out, txt::kSummaryEnd, {fill(txt::kNothingProven, {request.list})});
-    for (const Input& in : inputs) say(con.out, txt::kIndented, {fill(txt::kFedNothing, {in.label, decimal(in.size)})});
+    for (const Input& in : inputs)
+      say(con.out, txt::kIndented,
+          {in.package ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), txt::kNestedPackage})
+                      : fill(txt::kFedNothing, {in.label, decimal(in.size)})});
     return kNotAllOk;
   }
   print_candidates(con.out, ranked, inputs);

@@ -32,6 +32,7 @@ class Counting : public Container {
   bool packed() const override { return inner_->packed(); }
   void list(std::size_t most, const std::function<void(const Entry&)>& visit) override { inner_->list(most, visit); }
   std::optional<Entry> find(const std::string& name) override { return inner_->find(name); }
+  std::optional<Entry> find(const std::string& name, std::uint64_t index) override { return inner_->find(name, index); }
   std::unique_ptr<EntryReader> open(const Entry& entry) override {
     ++opened[fs::path(entry.name).filename().string()];
     return inner_->open(entry);

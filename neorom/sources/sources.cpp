@@ -27,7 +27,17 @@ namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+[[noreturn]] void too_large(const std::string& label, std::uint64_t size) {
+  throw SourceError(fill(txt::kInputTooLarge, {label, decimal(size)}));
+}
+
 File open_source(const std::string& path) {
+  // A pipe without a writer would block the open for ever, a device never end.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+      !std::filesystem::is_regular_file(status))
+    throw SourceError(fill(txt::kSourceUnreadable, {path, "not a regular file"}));
   File file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) {
     const int saved = errno;
@@ -43,6 +53,12 @@ File open_source(const std::string& path) {
 }  // namespace
 
 void check_readable(const std::string& path) { open_source(path); }
+
+void check_size(const SourceOption& option, std::uint64_t limit) {
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(option.path, ec);
+  if (!ec && size > limit) too_large(option.path, size);
+}
 
 bool region_matches(const std::string& listed, const std::string& given) {
   if (listed == given) return true;
@@ -70,10 +86,11 @@ std::unique_ptr<platform::ZeroedBuffer> Source::buffer(std::size_t n) const {
   return b;
 }
 
-Source::Source(const SourceOption& option) : option_(option) {
+Source::Source(const SourceOption& option, std::uint64_t limit) : option_(option) {
   File file = open_source(option.path);
   const auto length = platform::measure(file.get());
   if (!length) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "not a regular file"}));
+  if (*length > limit) too_large(option.path, *length);
   if (*length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
   const auto bytes = static_cast<std::size_t>(*length);
 
@@ -219,10 +236,10 @@ void Source::gather(const Piece& p, std::uint64_t from, std::span<std::uint8_t> 
   }
 }
 
-std::pair<std::string, std::string> digest_key(const Input& input) { return {input.path, input.entry}; }
+DigestKey digest_key(const Input& input) { return {input.path, input.entry, input.index}; }
 
-std::pair<std::string, std::string> digest_key(const SourceOption& option) {
-  return {option.package.empty() ? option.path : option.package, option.entry};
+DigestKey digest_key(const SourceOption& option) {
+  return {option.package.empty() ? option.path : option.package, option.entry, option.index};
 }
 
 SourceOption source_of(const Input& input, const std::string& region, SourceKind kind) {
@@ -230,15 +247,17 @@ SourceOption source_of(const Input& input, const std::string& region, SourceKind
   if (!input.entry.empty()) {
     option.package = input.path;
     option.entry = input.entry;
+    option.index = input.index;
   }
   return option;
 }
 
-std::unique_ptr<Source> load_source(const SourceOption& option) {
-  if (option.package.empty()) return std::make_unique<Source>(option);
+std::unique_ptr<Source> load_source(const SourceOption& option, std::uint64_t limit) {
+  if (option.package.empty()) return std::make_unique<Source>(option, limit);
   // Inflated a step at a time into the source's own memory: no whole copy.
   const auto package = open_zip_package(option.package);
-  const auto entry = package->open(option.entry, option.path);
+  const auto entry = package->open(option.entry, option.index, option.path);
+  if (entry->size() > limit) too_large(option.path, entry->size());
   auto source = std::make_unique<Source>(option, entry->size(),
                                          [&](std::uint64_t, std::span<std::uint8_t> out) { entry->read(out); });
   entry->finish();

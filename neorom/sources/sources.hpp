@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct SourceOption {
   // is the zip and `entry` the name inside.
   std::string package{};
   std::string entry{};
+  std::uint64_t index = 0;  // the entry's number in the package
   // A file that is this ROM as it stands.
   std::string rom{};
   // The region laid out from files of its ROMs, each a part with `rom` set.
@@ -41,8 +43,9 @@ struct SourceOption {
 
 class Source : public View {
  public:
-  // Loads and transforms the file. Throws SourceError.
-  explicit Source(const SourceOption& option);
+  // Loads and transforms the file, refused unread when it holds more than
+  // `limit` bytes. Throws SourceError.
+  explicit Source(const SourceOption& option, std::uint64_t limit = UINT64_MAX);
   // The same over a file's bytes held in memory.
   Source(const SourceOption& option, std::span<const std::uint8_t> file);
   // The same over a file of `length` bytes that `read` hands over in order,
@@ -88,20 +91,27 @@ class Source : public View {
   std::uint64_t size_ = 0;
 };
 
-// The file `path` must open for reading and not be a folder. Throws SourceError.
+// The file `path` must be a regular file that opens for reading: a pipe or
+// a device is refused unopened. Throws SourceError.
 void check_readable(const std::string& path);
+
+// The file of a source given by name must hold at most `limit` bytes.
+// Throws SourceError.
+void check_size(const SourceOption& option, std::uint64_t limit);
 
 // The checksums of files already read whole, by digest_key, so that no
 // file is read again only to be hashed.
-using KnownDigests = std::map<std::pair<std::string, std::string>, Digest>;
-std::pair<std::string, std::string> digest_key(const Input& input);
-std::pair<std::string, std::string> digest_key(const SourceOption& option);
+using DigestKey = std::tuple<std::string, std::string, std::uint64_t>;
+using KnownDigests = std::map<DigestKey, Digest>;
+DigestKey digest_key(const Input& input);
+DigestKey digest_key(const SourceOption& option);
 
 // The input as a source of `region`.
 SourceOption source_of(const Input& input, const std::string& region, SourceKind kind);
 
-// The source, from its file or from its package. Throws SourceError.
-std::unique_ptr<Source> load_source(const SourceOption& option);
+// The source, from its file or from its package; one of more than `limit`
+// bytes is refused before anything is read or inflated. Throws SourceError.
+std::unique_ptr<Source> load_source(const SourceOption& option, std::uint64_t limit);
 
 // True when a region named in the list is the region the user named:
 // the same, or the same behind a slot prefix (cslot1:sprites for sprites).

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "containers/test_zips.hpp"
 #include "planning/slips.hpp"
 #include "swaps.hpp"
 #include "test_support.hpp"
@@ -127,6 +130,53 @@ TEST_F(SourceFiles, UnusableFilesAreRefused) {
   const Source empty({"r", file("empty", {}), SourceKind::sprites});
   EXPECT_EQ(empty.size(), 0u);
   EXPECT_FALSE(fits(empty, {{{0, 1, kByteBus16}}}));
+}
+
+std::string what_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const SourceError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Nothing past the limit is read or inflated, whatever it is said to hold.
+TEST_F(SourceFiles, NoSourceIsLoadedPastTheLimit) {
+  constexpr std::uint64_t kHuge = std::uint64_t{256} << 20, kLimit = 1 << 19;
+  const std::string big = file("big", {});
+  std::filesystem::resize_file(big, kHuge);  // sparse: nothing on disk
+  const std::string zip = scratch_.path("port.apk");
+  ASSERT_TRUE(test::make_zip(zip, {{"big", Bytes(1000, 1)}}));
+  ASSERT_TRUE(test::declare_size(zip, "big", static_cast<std::uint32_t>(kHuge)));
+  SourceOption entry{"maincpu", zip + ":big", SourceKind::plain};
+  entry.package = zip;
+  entry.entry = "big";
+  const std::string words = " is larger than any ROM of the list could use (268435456 bytes)";
+  for (const SourceKind kind : {SourceKind::sprites, SourceKind::fix, SourceKind::plain}) {
+    EXPECT_EQ(what_of([&] { load_source({"r", big, kind}, kLimit); }), big + words);
+    entry.kind = kind;
+    EXPECT_EQ(what_of([&] { load_source(entry, kLimit); }), zip + ":big" + words);
+  }
+  EXPECT_EQ(what_of([&] { check_size({"r", big}, kLimit); }), big + words);
+  EXPECT_EQ(what_of([&] { check_size({"r", big}, kHuge); }), "no error");
+}
+
+TEST_F(SourceFiles, EachEntryOfAPackageIsLoadedAsItself) {
+  const Bytes first = random_bytes(300, 1), second = random_bytes(200, 2);
+  const std::string zip = scratch_.path("twins.apk");
+  ASSERT_TRUE(test::make_zip(zip, {{"a1", first}, {"a2", second}}));
+  ASSERT_TRUE(test::rename_entry(zip, "a2", "a1"));
+  const std::vector<Input> inputs = gather_inputs({zip});
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_NE(digest_key(inputs[0]), digest_key(inputs[1]));
+  for (const auto& [input, bytes] : {std::pair{inputs[0], first}, std::pair{inputs[1], second}}) {
+    const SourceOption option = source_of(input, "maincpu", SourceKind::plain);
+    EXPECT_EQ(digest_key(option), digest_key(input));
+    const auto loaded = load_source(option, 1000);
+    const auto view = *loaded->bytes();
+    EXPECT_EQ(Bytes(view.begin(), view.end()), bytes);
+  }
 }
 
 }  // namespace
