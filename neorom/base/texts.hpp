@@ -88,6 +88,7 @@ inline constexpr const char* kOutputNotFolder = "the output %s exists and is not
 inline constexpr const char* kZipError = "cannot write the zip %s: %s";
 inline constexpr const char* kPathUnreadable = "cannot read %s: %s";
 inline constexpr const char* kNoMemory = "out of memory";
+inline constexpr const char* kNotRegular = "not a regular file";
 
 // The report.
 inline constexpr const char* kLine = "%s %s %s %s\n";

@@ -42,6 +42,7 @@ class Verifier {
       if (rom.shared()) return *settled_by_list(game_, rom, true);
       return {Word::missing, std::nullopt, fill(txt::kWhyMissing, {path_})};
     }
+    if (file->kind != Entry::Kind::file) return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {txt::kNotRegular})};
     // Only a file of a listed size can hold a listed ROM; anything else is
     // not read at all, however big it claims to be.
     const bool listed_size = std::any_of(game_.roms.begin(), game_.roms.end(),
