@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.hpp"
 
+#include <algorithm>
+
 #include "program_error.hpp"
 
 namespace neo {
@@ -11,6 +13,11 @@ namespace {
 struct Stop {
   CommandLine::Asked asked;
 };
+
+// A flag of our own put in front of the first --: CLI11 drops a -- right
+// after an option's values as the end of them, and then reads the words
+// after it as options.
+constexpr const char* kKeeper = "--@end-of-options";
 
 }  // namespace
 
@@ -34,6 +41,7 @@ CommandLine::CommandLine(const Texts& texts) : texts_(texts) {
   flag("-h", [] { throw Stop{Asked::help}; });
   flag("--help", [] { throw Stop{Asked::help}; });
   flag("--version", [] { throw Stop{Asked::version}; });
+  flag(kKeeper, [this] { ++marks_; });
 }
 
 CLI::App& CommandLine::command(const std::string& name) {
@@ -52,6 +60,7 @@ const CLI::App* CommandLine::chosen() const {
 }
 
 void CommandLine::value(const std::string& name, std::function<void(const std::string&)> take) {
+  if (name.size() == 2) short_values_.push_back(name);
   // Zero to one value: CLI11 then stops at an option instead of taking it
   // as the value, and an option without one reaches `take` as "".
   app_.add_option(name,
@@ -67,6 +76,7 @@ void CommandLine::value(const std::string& name, std::function<void(const std::s
 
 void CommandLine::values(const std::string& name, int count,
                          std::function<void(const std::vector<std::string>&)> take) {
+  if (name.size() == 2) short_values_.push_back(name);
   app_.add_option(name,
                   [take](const CLI::results_t& results) {
                     std::vector<std::string> found;
@@ -92,6 +102,25 @@ void CommandLine::flag(const std::string& name, std::function<void()> take) {
       ->trigger_on_parse();
 }
 
+std::vector<std::string> CommandLine::words(int argc, char** argv) {
+  std::vector<std::string> words;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (options && word == "--") {
+      options = false;
+      words.push_back(kKeeper);
+      ++keepers_;
+    } else if (options && word.size() > 2 && word[2] == '=' &&
+               std::find(short_values_.begin(), short_values_.end(), word.substr(0, 2)) != short_values_.end()) {
+      word.erase(2, 1);  // -o=VALUE as -oVALUE, not a value that begins with '='
+    }
+    words.push_back(std::move(word));
+  }
+  std::reverse(words.begin(), words.end());
+  return words;
+}
+
 CommandLine::Asked CommandLine::parse(int argc, char** argv) {
   for (CLI::App* command : app_.get_subcommands([](const CLI::App*) { return true; })) {
     // A command whose last argument takes any number of values has no extra ones.
@@ -101,7 +130,7 @@ CommandLine::Asked CommandLine::parse(int argc, char** argv) {
   }
   Asked asked = Asked::run;
   try {
-    app_.parse(argc, argv);
+    app_.parse(words(argc, argv));
   } catch (const Stop& stop) {
     asked = stop.asked;
   } catch (const CLI::ParseError& e) {
@@ -109,6 +138,8 @@ CommandLine::Asked CommandLine::parse(int argc, char** argv) {
     // refuse something, its own words are better than none.
     throw usage_error(e.what());
   }
+  // Ours alone: one given by hand is as unknown as any other.
+  if (marks_ > keepers_) throw usage_error(fill(texts_.unknown_option, {kKeeper}));
   const auto left = app_.left();
   if (asked == Asked::run && texts_.no_command && !chosen()) {
     if (left.empty()) throw usage_error(texts_.no_command);

@@ -61,8 +61,15 @@ class CommandLine {
     std::vector<Left> left() const;
   };
 
+  // The words to hand CLI11, in its reversed order, mended where it reads
+  // them otherwise than the manual says.
+  std::vector<std::string> words(int argc, char** argv);
+
   Reader app_;
   Texts texts_;
+  std::vector<std::string> short_values_;  // -o and the like, for -o=VALUE
+  int keepers_ = 0;                        // the flag that keeps a --, put in
+  int marks_ = 0;                          // and met
   // Each command's words past its arguments. While this last slot stays
   // open, CLI11 keeps reading the command's words after a -- as arguments.
   std::list<std::vector<std::string>> extra_;

@@ -63,8 +63,9 @@ struct Probe {
 
 TEST(CommandLine, ReadsValuesInEitherFormInOrder) {
   Probe p;
-  EXPECT_EQ(p.parse({"--output=a.png", "--name", "x", "-o", "b", "-oc", "--name=y=z"}), "");
-  EXPECT_EQ(p.log, (std::vector<std::string>{"--output=a.png", "--name=x", "-o=b", "-o=c", "--name=y=z"}));
+  EXPECT_EQ(p.parse({"--output=a.png", "--name", "x", "-o", "b", "-oc", "--name=y=z", "-o=d", "-o==e"}), "");
+  EXPECT_EQ(p.log, (std::vector<std::string>{"--output=a.png", "--name=x", "-o=b", "-o=c", "--name=y=z", "-o=d",
+                                             "-o==e"}));
   EXPECT_EQ(p.asked, Asked::run);
   // A value may look like a negative number.
   Probe n;
@@ -77,6 +78,7 @@ TEST(CommandLine, AValueMissingOrEmptyIsAnErrorNamingTheOptionAsGiven) {
            {"--name"}, {"--name="}, {"--name", ""}, {"--name", "--quick"}, {"--name=", "-o", "x"}})
     EXPECT_EQ(Probe().parse(args), "option '--name' needs a value") << args.size();
   EXPECT_EQ(Probe().parse({"-o", "--name", "x"}), "option '-o' needs a value");
+  EXPECT_EQ(Probe().parse({"-o="}), "option '-o' needs a value");
   EXPECT_EQ(Probe().parse({"--name", "a", "--output"}), "option '--output' needs a value");
 }
 
@@ -141,6 +143,20 @@ TEST(CommandLine, TwoDashesEndTheOptions) {
   EXPECT_EQ(u.parse({"show", "--", "-x", "-y"}), "unexpected argument '-y'");
   // Past the command's arguments too.
   EXPECT_EQ(Probe(kWithCommands).parse({"copy", "a", "b", "--", "--quick"}), "unexpected argument '--quick'");
+  // Right after an option's value or values, and past the command's arguments.
+  Probe w(kWithCommands);
+  EXPECT_EQ(w.parse({"copy", "a", "-o", "out", "--", "-b"}), "");
+  EXPECT_EQ(w.to, "-b");
+  EXPECT_EQ(w.log, std::vector<std::string>{"-o=out"});
+  Probe x(kWithCommands);
+  EXPECT_EQ(x.parse({"copy", "--pair", "p", "q", "--", "-a", "-b"}), "");
+  EXPECT_EQ(x.from, "-a");
+  EXPECT_EQ(x.to, "-b");
+  EXPECT_EQ(Probe().parse({"-o", "out", "--", "-b"}), "unexpected argument '-b'");
+  EXPECT_EQ(Probe().parse({"-o", "out", "--", "-o=x"}), "unexpected argument '-o=x'");
+  // The mark that keeps the -- is nothing a user can give.
+  EXPECT_EQ(Probe().parse({"--@end-of-options"}), "unknown option '--@end-of-options'");
+  EXPECT_EQ(Probe().parse({"--@end-of-options", "--", "a"}), "unknown option '--@end-of-options'");
   // Before the command it still lets the command be read.
   Probe v(kWithCommands);
   EXPECT_EQ(v.parse({"--", "copy", "a", "b"}), "");

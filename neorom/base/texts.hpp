@@ -89,6 +89,8 @@ inline constexpr const char* kZipError = "cannot write the zip %s: %s";
 inline constexpr const char* kNoRandomSource = "the system gives no random numbers for temporary names";
 inline constexpr const char* kPathUnreadable = "cannot read %s: %s";
 inline constexpr const char* kNoMemory = "out of memory";
+inline constexpr const char* kNotRegular = "not a regular file";
+inline constexpr const char* kReportLost = "the report could not be written to standard output";
 
 // The report.
 inline constexpr const char* kLine = "%s %s %s %s\n";

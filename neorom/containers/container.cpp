@@ -129,10 +129,20 @@ class Folder : public Container {
     }
   }
 
-  std::optional<Entry> find(const std::string& name) override { return measured((fs::path(path()) / name).string()); }
+  std::optional<Entry> find(const std::string& name) override {
+    const std::string file = (fs::path(path()) / name).string();
+    if (auto entry = measured(file)) return entry;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status) || fs::is_directory(status)) return std::nullopt;
+    return Entry{printable(file), file, 0, 0, Entry::Kind::other};
+  }
   std::optional<Entry> find(const std::string& name, std::uint64_t) override { return find(name); }
 
-  std::unique_ptr<EntryReader> open(const Entry& entry) override { return open_file_entry(entry); }
+  std::unique_ptr<EntryReader> open(const Entry& entry) override {
+    if (entry.kind != Entry::Kind::file) refuse(entry.label, txt::kNotRegular);
+    return open_file_entry(entry);
+  }
 
  protected:
   std::string missing() override { return std::strerror(ENOENT); }
@@ -143,7 +153,7 @@ class Folder : public Container {
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     const auto size = fs::file_size(file, ec);
     if (ec) return std::nullopt;
-    return Entry{printable(file), file, size, 0};
+    return Entry{printable(file), file, size, 0, Entry::Kind::file};
   }
 };
 

@@ -30,10 +30,15 @@ class ContainerError : public SourceError {
 };
 
 struct Entry {
+  // A folder may hold a pipe, a device or a link to one under the name
+  // looked for: found, but never opened, as a read of it could wait for ever.
+  enum class Kind { file, other };
+
   std::string label;  // as the report names it: the path, or ZIP:ENTRY
   std::string name;   // a folder's file: its path; a zip's entry: its name
   std::uint64_t size = 0;
   std::uint64_t index = 0;  // a zip's entry: its number in the zip
+  Kind kind = Kind::file;
 };
 
 // One entry, read in order. Throws ContainerError naming the entry by its
@@ -66,12 +71,14 @@ class Container {
   // its subfolders too) throws ContainerError.
   virtual void list(std::size_t most, const std::function<void(const Entry&)>& visit) = 0;
   // The file of exactly that name: in a folder, folder/name (not looked for
-  // deeper); in a zip, the entry.
+  // deeper; a folder is none), of Kind::other when it is there but no
+  // regular file; in a zip, the entry.
   virtual std::optional<Entry> find(const std::string& name) = 0;
   // As listed: in a zip, the entry of that index if it still has that name
   // (two entries may share one); in a folder, the file of that name.
   virtual std::optional<Entry> find(const std::string& name, std::uint64_t index) = 0;
-  // Its reader; the container must outlive it.
+  // Its reader; the container must outlive it. Throws ContainerError for
+  // an entry of Kind::other.
   virtual std::unique_ptr<EntryReader> open(const Entry& entry) = 0;
 
   // The entry of that name, opened and named `label`; one that is missing

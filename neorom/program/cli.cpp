@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program/cli.hpp"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "base/errors.hpp"
 #include "base/exit_status.hpp"
 #include "base/regions.hpp"
+#include "containers/container.hpp"
 #include "command_line.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
@@ -80,6 +82,17 @@ void add_options(CommandLine& line, Given& g) {
   });
 }
 
+// A report that did not reach standard output (a full disk) leaves the
+// run undone, and says so where it can still be read.
+int reported(int status, const Console& con) {
+  if (std::fflush(con.out) == 0 && !std::ferror(con.out)) return status;
+  say(con.err, txt::kError, {txt::kReportLost});
+  return kError;
+}
+
+// Error text names files as given, and a name may hold terminal escapes.
+ProgramError said(const ProgramError& e) { return ProgramError(e.kind(), printable(e.what())); }
+
 }  // namespace
 
 Request read_command_line(int argc, char** argv) {
@@ -144,16 +157,16 @@ int run(int argc, char** argv, const Console& con) {
         say(con.out, txt::kVersion, {NEOROM_VERSION});
         return kAllOk;
       case Request::What::build:
-        return build(r.build, con);
+        return reported(build(r.build, con), con);
       case Request::What::verify:
-        return verify(r.verify, con);
+        return reported(verify(r.verify, con), con);
       case Request::What::identify:
-        return identify(r.identify, con);
+        return reported(identify(r.identify, con), con);
     }
   } catch (const ProgramError& e) {
-    return report(con, kErrors, e);
+    return report(con, kErrors, said(e));
   } catch (const Error& e) {
-    return report(con, kErrors, failure(e.what()));
+    return report(con, kErrors, said(failure(e.what())));
   } catch (const std::bad_alloc&) {
     return report(con, kErrors, failure(txt::kNoMemory));
   }

@@ -72,6 +72,8 @@ TEST(CommandLine, OptionsComeBeforeOrAfterTheCommandInEitherForm) {
   EXPECT_EQ(p.build.sources[0].region, "maincpu");
   EXPECT_EQ(p.build.sources[1].region, "ymsnd:adpcma");
   EXPECT_EQ(p.build.sources[1].path, "v=1");
+  // -o=OUT as --output=OUT: the '=' is no part of the name.
+  EXPECT_EQ(read({"build", "x.xml", "a", "-o=s.zip"}).build.out, "s.zip");
 }
 
 TEST(CommandLine, TwoDashesLetListsAndPathsBeginWithADash) {
@@ -86,6 +88,10 @@ TEST(CommandLine, TwoDashesLetListsAndPathsBeginWithADash) {
   EXPECT_EQ(refusal({"build", "--", "x.xml", "-o", "out"}), "build needs -o OUT");
   const Request p = read({"-o", "out", "build", "--", "x.xml", "-port"});
   ASSERT_EQ(p.build.ports, std::vector<std::string>{"-port"});
+  // Right after -o's value too, as the manual says.
+  const Request q = read({"build", "x.xml", "-o", "out", "--", "-name"});
+  EXPECT_EQ(q.build.out, "out");
+  EXPECT_EQ(q.build.ports, std::vector<std::string>{"-name"});
 }
 
 TEST(CommandLine, HelpAndVersion) {

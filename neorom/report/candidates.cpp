@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/texts.hpp"
+#include "containers/container.hpp"
 #include "identify/names.hpp"
 #include "console.hpp"
 #include "printed.hpp"
@@ -33,7 +34,7 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
   const Protection* protection = find_protection(game.name);
   for (const SourceOption& option : c.sources) {
     if (!option.rom.empty()) {
-      lines.push_back(fill(txt::kFedAsItStands, {option.path, option.rom}));
+      lines.push_back(fill(txt::kFedAsItStands, {printable(option.path), option.rom}));
       continue;
     }
     // How the region's ROMs were cut, where that was not as listed.
@@ -48,8 +49,8 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     }
     std::string how;
     for (const std::string& h : hows) how += (how.empty() ? "" : "; ") + h;
-    lines.push_back(how.empty() ? fill(txt::kFed, {option.path, bare_region(option.region)})
-                                : fill(txt::kFedHow, {option.path, bare_region(option.region), how}));
+    lines.push_back(how.empty() ? fill(txt::kFed, {printable(option.path), bare_region(option.region)})
+                                : fill(txt::kFedHow, {printable(option.path), bare_region(option.region), how}));
   }
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end()) continue;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "report/report.hpp"
 
-#include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "console.hpp"
 #include "base/texts.hpp"
+#include "containers/container.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -13,9 +15,14 @@ namespace txt = neorom_text;
 
 void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
                   const std::vector<std::string>& notes) {
-  const auto count = [&verdicts](Word word) {
-    return static_cast<std::size_t>(
-        std::count_if(verdicts.begin(), verdicts.end(), [word](const Verdict& v) { return v.word == word; }));
+  // A ROM the list gives twice is one file: counted once, by its first line.
+  std::vector<bool> counted(verdicts.size());
+  std::set<std::string_view> names;
+  for (std::size_t i = 0; i < verdicts.size(); ++i) counted[i] = names.insert(game.roms[i].name).second;
+  const auto count = [&](Word word) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) n += counted[i] && verdicts[i].word == word;
+    return n;
   };
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const RomEntry& rom = game.roms[i];
@@ -25,14 +32,15 @@ void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& 
     if (v.reason.empty())
       say(out, txt::kLine, {rom.name, decimal(rom.size), crc, word_text(v.word)});
     else
-      say(out, txt::kLineWithReason, {rom.name, decimal(rom.size), crc, word_text(v.word), v.reason});
+      say(out, txt::kLineWithReason, {rom.name, decimal(rom.size), crc, word_text(v.word), printable(v.reason)});
   }
   if (const std::size_t n = count(Word::bios); n > 0) {
     const std::string set = game.bios_set.empty() ? txt::kTheBiosSet : fill(txt::kNamedSet, {game.bios_set});
     say(out, n == 1 ? txt::kBiosLineOne : txt::kBiosLine, {decimal(n), set});
   }
-  for (const std::string& note : notes) say(out, txt::kSummaryEnd, {note});
-  const std::size_t own = verdicts.size() - count(Word::bios);
+  // Reasons and notes name files as given, and a name may hold terminal escapes.
+  for (const std::string& note : notes) say(out, txt::kSummaryEnd, {printable(note)});
+  const std::size_t own = names.size() - count(Word::bios);
   std::string text = fill(txt::kSummaryHead, {game.name, decimal(count(Word::ok)), decimal(own)});
   for (Word word : {Word::bad, Word::missing, Word::unbuilt, Word::nodump}) {
     const std::size_t n = count(word);

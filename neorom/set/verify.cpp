@@ -69,7 +69,8 @@ class Verifier {
       const RomEntry& rom = game_.roms[i];
       if (settled_by_list(game_, rom, false)) continue;
       const auto [it, added] = found_.try_emplace(rom.name, Found{files_.find(rom.name), i, std::nullopt});
-      if (!added || !it->second.entry || !listed_size(it->second.entry->size)) continue;
+      const auto& entry = it->second.entry;
+      if (!added || !entry || entry->kind != Entry::Kind::file || !listed_size(entry->size)) continue;
       SourceOption option = source_of(input_of(files_, *it->second.entry), "", SourceKind::plain);
       option.rom = rom.name;
       sources.push_back(std::move(option));
@@ -97,6 +98,8 @@ class Verifier {
       if (rom.shared()) return *settled_by_list(game_, rom, true);
       return {Word::missing, std::nullopt, fill(txt::kWhyMissing, {path_})};
     }
+    if (file.entry->kind != Entry::Kind::file)
+      return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {txt::kNotRegular})};
     if (!listed_size(file.entry->size))
       return {Word::bad, std::nullopt, fill(txt::kWhyWrongSize, {decimal(file.entry->size)})};
     if (file.unreadable) return {Word::bad, std::nullopt, fill(txt::kWhyUnreadable, {*file.unreadable})};
