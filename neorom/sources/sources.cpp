@@ -86,6 +86,19 @@ std::unique_ptr<platform::ZeroedBuffer> Source::buffer(std::size_t n) const {
   return b;
 }
 
+std::size_t Source::make_image(std::size_t bytes) {
+  size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
+  const auto image = static_cast<std::size_t>(size_);
+  if (option_.whole_image) {
+    raw_ = buffer(image);
+    view_ = raw_->data();
+  } else {
+    even_ = buffer((image + 1) / 2);
+    odd_ = buffer(image / 2);
+  }
+  return image;
+}
+
 Source::Source(const SourceOption& option, std::uint64_t limit) : option_(option) {
   File file = open_source(option.path);
   const auto length = platform::measure(file.get());
@@ -97,15 +110,7 @@ Source::Source(const SourceOption& option, std::uint64_t limit) : option_(option
   if (option.kind == SourceKind::sprites) {
     // As galdrun then pellimar, whole 4-byte groups, a piece at a time
     // while it is in the cache, into the image split by parity (or whole).
-    size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
-    const auto image = static_cast<std::size_t>(size_);
-    if (option.whole_image) {
-      raw_ = buffer(image);
-      view_ = raw_->data();
-    } else {
-      even_ = buffer((image + 1) / 2);
-      odd_ = buffer(image / 2);
-    }
+    const std::size_t image = make_image(bytes);
     const ReadPieces loaded =
         read_pieces(file.get(), image, kStep, [&](std::uint8_t* piece, std::uint64_t at, std::size_t n) {
           swaps::reverse_nibbles(piece, piece, n / swaps::kGroupBytes);
@@ -140,15 +145,7 @@ Source::Source(const SourceOption& option, std::uint64_t length, const Reader& r
   if (length > SIZE_MAX / 2) throw SourceError(fill(txt::kSourceTooLarge, {option.path}));
   const auto bytes = static_cast<std::size_t>(length);
   if (option.kind == SourceKind::sprites) {
-    size_ = bytes / swaps::kGroupBytes * swaps::kGroupBytes;
-    const auto image = static_cast<std::size_t>(size_);
-    if (option.whole_image) {
-      raw_ = buffer(image);
-      view_ = raw_->data();
-    } else {
-      even_ = buffer((image + 1) / 2);
-      odd_ = buffer(image / 2);
-    }
+    const std::size_t image = make_image(bytes);
     // A step at a time, as from a file: no second copy of the whole image.
     std::vector<std::uint8_t> piece, halves;
     for (std::size_t at = 0; at < image; at += kStep) {

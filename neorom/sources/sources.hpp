@@ -78,6 +78,9 @@ class Source : public View {
   bool split() const { return option_.kind == SourceKind::sprites && !option_.whole_image; }
   std::unique_ptr<platform::ZeroedBuffer> buffer(std::size_t n) const;
   void adopt(std::span<std::uint8_t> file);
+  // The sprite image of a tile file of `bytes`, whole or split by parity:
+  // its length, whole 4-byte groups.
+  std::size_t make_image(std::size_t bytes);
 
   SourceOption option_;
   std::unique_ptr<platform::ZeroedBuffer> raw_;
