@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "program/cli.hpp"
+#include "program/test_run.hpp"
 #include "cmc.hpp"
 #include "list/rom_list.hpp"
 #include "sources/sources.hpp"
@@ -146,17 +147,8 @@ class Identify : public ::testing::Test {
             {"sound/samples.pcm", p.v}};
   }
 
-  struct Ran {
-    int status;
-    std::string out, err;
-  };
-  Ran neorom(std::vector<std::string> args) {
-    args.insert(args.begin(), "neorom");
-    test::Argv argv(args);
-    test::ConsoleFiles con;
-    const int status = run(argv.argc(), argv.argv(), con.console());
-    return {status, con.out(), con.err()};
-  }
+  using Ran = test_run::Ran;
+  static Ran neorom(std::vector<std::string> args) { return test_run::neorom(std::move(args)); }
 
   test::ScratchFolder dir_;
   std::string list_;

@@ -11,6 +11,7 @@
 #include "base/checksums.hpp"
 #include "containers/test_zips.hpp"
 #include "program/cli.hpp"
+#include "program/test_run.hpp"
 #include "test_support.hpp"
 
 namespace neo::rom {
@@ -47,17 +48,8 @@ class Inputs : public ::testing::Test {
     return path;
   }
 
-  struct Ran {
-    int status;
-    std::string out, err;
-  };
-  Ran neorom(std::vector<std::string> args) {
-    args.insert(args.begin(), "neorom");
-    test::Argv argv(args);
-    test::ConsoleFiles con;
-    const int status = run(argv.argc(), argv.argv(), con.console());
-    return {status, con.out(), con.err()};
-  }
+  using Ran = test_run::Ran;
+  static Ran neorom(std::vector<std::string> args) { return test_run::neorom(std::move(args)); }
 
   test::ScratchFolder dir_;
   Bytes p1_, m1_;
