@@ -46,13 +46,13 @@ RomOut into(RomSink& out) {
           [&out](std::uint32_t crc) { out.end(crc); }};
 }
 
-int report_built(const Console& con, Candidate& chosen, const std::vector<Input>& inputs, SetPlan& made) {
-  if (!inputs.empty()) {
-    chosen.made.verdicts = made.verdicts;
-    for (const std::string& line : fed_lines(chosen, inputs)) made.notes.push_back(line);
-  }
-  print_report(con.out, *chosen.game, made.verdicts, made.notes);
-  return verdicts_status(made.verdicts);
+// The report of the plan written, with what fed it.
+int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs) {
+  std::vector<std::string> notes = chosen.made.notes;
+  if (!inputs.empty())
+    for (const std::string& line : fed_lines(chosen, inputs)) notes.push_back(line);
+  print_report(con.out, *chosen.game, chosen.made.verdicts, notes);
+  return verdicts_status(chosen.made.verdicts);
 }
 
 }  // namespace
@@ -74,8 +74,7 @@ int build(const BuildRequest& request, const Console& con) {
     refuse_sources_as_output(request, inputs, game, *out);
     write_set(game, chosen.made, load, into(*out));
     out->commit();
-    SetPlan made = chosen.made;
-    return report_built(con, chosen, inputs, made);
+    return report_built(con, chosen, inputs);
   }
   Candidate chosen;
   chosen.game = &sets[0];
@@ -86,15 +85,15 @@ int build(const BuildRequest& request, const Console& con) {
   refuse_sources_as_output(request, inputs, game, *out);
   const RomOut to = into(*out);
   // Planned and written in one pass over each source.
-  SetPlan made = assemble(game, chosen.sources, request.split, load,
-                          [&](const RomEntry& rom, const View& source, const Plan& plan) {
-                            to.begin(rom.name);
-                            const Digest d = digest_of(source, plan, to.write);
-                            to.end(d.crc);
-                            return d;
-                          });
+  chosen.made = assemble(game, chosen.sources, request.split, load,
+                         [&](const RomEntry& rom, const View& source, const Plan& plan) {
+                           to.begin(rom.name);
+                           const Digest d = digest_of(source, plan, to.write);
+                           to.end(d.crc);
+                           return d;
+                         });
   out->commit();
-  return report_built(con, chosen, inputs, made);
+  return report_built(con, chosen, inputs);
 }
 
 }  // namespace neo::rom
