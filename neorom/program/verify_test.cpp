@@ -12,6 +12,7 @@
 
 #include "base/exit_status.hpp"
 #include "base/texts.hpp"
+#include "containers/test_zips.hpp"
 #include "identify/identify.hpp"
 #include "list/sets.hpp"
 #include "program/commands.hpp"
@@ -137,6 +138,21 @@ TEST_F(Verify, OnlyABadFileIsReadAgainToNameItsSlip) {
           << path << identified;
     }
   }
+}
+
+// An entry that holds far more than it declares is read no further than
+// one byte past its declared size, and said to be unreadable.
+TEST_F(Verify, AnEntryThatHoldsMoreThanItDeclaresIsNotInflatedPastIt) {
+  Files longer = files_;
+  longer[0].second = Bytes(0x400000, 0);  // deflates to little, inflates to 4 MiB
+  const std::string path = zip("longer.zip", longer);
+  ASSERT_TRUE(test::declare_size(path, "a-p1.p1", 0x10000));
+  Counting files(open_container(path));
+  const std::vector<Verdict> verdicts = check_files(sets_of_list(list_, "alpha")[0], files, path);
+  ASSERT_EQ(verdicts.size(), 3u);
+  EXPECT_EQ(verdicts[0].word, Word::bad);
+  EXPECT_EQ(verdicts[0].reason, "cannot be read: it holds more than its declared size");
+  EXPECT_EQ(verdicts[1].word, Word::ok);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "protection/protection.hpp"
 #include "set/assemble.hpp"
 #include "set/prepare.hpp"
-#include "streams.hpp"
 
 namespace neo::rom {
 
@@ -24,13 +23,13 @@ namespace txt = neorom_text;
 
 namespace {
 
-// The file's bytes to its end, however many it holds.
+// The file's bytes, as many as it declares: one that holds more is not
+// inflated past them, and one whose CRC32 is wrong is refused at its end.
 std::vector<std::uint8_t> bytes_of(Container& files, const Entry& file) {
   const auto reader = files.open(file);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(file.size));
-  std::vector<std::uint8_t> chunk(kStep);
-  while (const std::size_t n = reader->read_some(chunk)) bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
+  reader->read(bytes);
+  reader->finish();
   return bytes;
 }
 
