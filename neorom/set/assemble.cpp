@@ -193,17 +193,21 @@ SetPlan assemble(const Game& game, std::span<const SourceOption> sources, bool s
 
 namespace {
 
+[[noreturn]] void changed(const std::string& from) {
+  throw SourceError(fill(txt::kSourceUnreadable, {from, "it changed while it was read"}));
+}
+
 // Hands the ROM to `out`, its CRC32 taken on the way: a file that changed
 // since the plan was made must not give a ROM its checksums do not prove.
 void write_rom(const RomEntry& rom, const View& view, const RomPlan& r, const std::string& from, const RomOut& out) {
-  if (!fits(view, r.plan)) throw SourceError(fill(txt::kSourceUnreadable, {from, "it changed while it was read"}));
+  if (!fits(view, r.plan)) changed(from);
   out.begin(rom.name);
   std::uint32_t crc = 0;
   produce(view, r.plan, [&](const std::uint8_t* data, std::size_t n) {
     crc = crc32_of(data, n, crc);
     out.write(data, n);
   });
-  if (crc != r.digest->crc) throw SourceError(fill(txt::kSourceUnreadable, {from, "it changed while it was read"}));
+  if (crc != r.digest->crc) changed(from);
   out.end(crc);
 }
 
@@ -223,7 +227,7 @@ void write_set(const Game& game, const SetPlan& plan, const SourceLoader& load, 
     const SourceOption& option = plan.sources[s];
     std::vector<std::string> notes;  // said when the plan was made
     const Prepared prepared = prepare_source(game, protection, option, load, notes);
-    if (!prepared.source) throw SourceError(fill(txt::kSourceUnreadable, {option.path, "it changed while it was read"}));
+    if (!prepared.source) changed(option.path);
     for (std::size_t i : roms) write_rom(game.roms[i], *prepared.source, plan.roms[i], option.path, out);
   }
 }
