@@ -34,13 +34,8 @@ Staging::Staging(fs::path folder, std::string output, bool scratch)
     make_folders();
     if (!scratch) return;
     Named made;
-    for (int tries = 1;; ++tries) {
-      made.path = random_name("");
-      made.name = named(made.path, true);
-      if (platform::create_new_folder(made.path.string().c_str())) break;
-      const int error = errno;
-      if (error != EEXIST || tries == kTries) output_failed(output_, std::strerror(error));
-    }
+    take_new_name("", true, output_, made,
+                  [](const fs::path& path) { return platform::create_new_folder(path.string().c_str()); });
     scratch_ = made.path;
     folders_.push_back(std::move(made));
   } catch (...) {
@@ -87,17 +82,27 @@ fs::path Staging::random_name(const char* suffix) const {
   return folder_ / (name + suffix);
 }
 
-std::FILE* Staging::create(const char* suffix, const std::string& what, Named& made) {
+template <typename Make>
+void Staging::take_new_name(const char* suffix, bool folder, const std::string& what, Named& made, Make make) {
   for (int tries = 1;; ++tries) {
     made.path = random_name(suffix);
-    made.name = named(made.path, false);
-    if (std::FILE* file = platform::create_new_file(made.path.string().c_str())) return file;
+    made.name = named(made.path, folder);
+    if (make(made.path)) return;
     const int error = errno;
     if (error != EEXIST || tries == kTries) {
-      made.name.forget();
+      made.name.forget();  // nothing was made under it
       output_failed(what.empty() ? made.path.string() : what, std::strerror(error));
     }
   }
+}
+
+std::FILE* Staging::create(const char* suffix, const std::string& what, Named& made) {
+  std::FILE* file = nullptr;
+  take_new_name(suffix, false, what, made, [&](const fs::path& path) {
+    file = platform::create_new_file(path.string().c_str());
+    return file != nullptr;
+  });
+  return file;
 }
 
 void Staging::undo() noexcept {

@@ -57,6 +57,9 @@ class Staging {
   void make_folders();
   std::FILE* create(const char* suffix, const std::string& what, Named& made);
   std::filesystem::path random_name(const char* suffix) const;
+  // Random names until `make` takes one that was free; `made` holds it.
+  template <typename Make>
+  void take_new_name(const char* suffix, bool folder, const std::string& what, Named& made, Make make);
   void undo() noexcept;
 
   std::filesystem::path folder_;
