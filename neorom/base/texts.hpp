@@ -70,6 +70,9 @@ inline constexpr const char* kListUnsafeName =
     "%s: ROM name '%s' of %s is not a plain file name; refusing it";
 inline constexpr const char* kListClash = "%s: machine %s lists two different ROMs named %s";
 inline constexpr const char* kListTooManySets = "%s:%s: more than %s NEOGEO sets";
+inline constexpr const char* kListTooDeep = "elements nested more than %s deep";
+inline constexpr const char* kListLongTag = "a tag or text longer than %s bytes";
+inline constexpr const char* kListTooLarge = "%s: machine %s lists %s bytes of ROMs, more than any NEOGEO set holds";
 inline constexpr const char* kNoSuchGame = "no machine named '%s' in %s";
 inline constexpr const char* kNoGame = "%s holds no machine with ROMs";
 inline constexpr const char* kManyGames =
@@ -133,6 +136,7 @@ inline constexpr const char* kTheBiosSet = "the BIOS set";
 inline constexpr const char* kWhyNoSource = "no source for region %s";
 inline constexpr const char* kWhyTooShort = "%s is too short: the ROM ends at 0x%s, the source at 0x%s";
 inline constexpr const char* kWhyNotFound = "not found in the sources given";
+inline constexpr const char* kWhySearchStopped = "the search of %s stopped at its limit: the list asks more than its sources can be searched for";
 inline constexpr const char* kWhyDiffers = "checksums differ from the list (CRC32 %s expected)";
 inline constexpr const char* kWhyNoChecksums = "the list gives no checksums";
 inline constexpr const char* kWhyBadDump = "a known bad dump";

@@ -26,6 +26,10 @@ namespace {
 // Sizes and offsets past 1 TiB are no ROM's.
 constexpr std::uint64_t kMaxNumber = std::uint64_t{1} << 40;
 constexpr std::size_t kMaxDescription = 256;
+// A list is a few levels of short elements; deeper or longer is an attack
+// on the XML reader's memory, refused before it grows.
+constexpr int kMaxDepth = 16;
+constexpr std::size_t kLongestTag = std::size_t{1} << 20;
 
 std::optional<std::uint64_t> parse_number(std::string_view text, int base) {
   if (text.empty() || text.size() > 16) return std::nullopt;
@@ -48,7 +52,8 @@ const char* attribute(const XML_Char** atts, const char* name) {
 }  // namespace
 
 void ListReader::State::start(const char* element, const XML_Char** atts) {
-  ++depth;
+  if (++depth > kMaxDepth)
+    return stop(fill(txt::kListMalformed, {label, line(), fill(txt::kListTooDeep, {decimal(kMaxDepth)})}));
   if (depth == 1) {
     if (std::strcmp(element, "mame") == 0)
       kind = ListKind::listxml;
@@ -187,6 +192,24 @@ ListReader::~ListReader() {
 bool ListReader::feed(const char* data, std::size_t size, bool last) {
   State& s = *state_;
   if (s.chosen_complete) return false;
+  // expat holds a whole tag before it calls back: its length is checked on
+  // the raw bytes, as the run since the last '>'. The bytes before the
+  // limit are parsed first, for the line, or for an error that comes first.
+  for (std::size_t i = 0; i < size;) {
+    const void* close = std::memchr(data + i, '>', size - i);
+    const std::size_t upto = close == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(close) - data);
+    if (s.open_run + (upto - i) > kLongestTag) {
+      if (!parse(data, i + (kLongestTag - s.open_run), false)) return false;
+      throw ListError(fill(txt::kListMalformed, {s.label, s.line(), fill(txt::kListLongTag, {decimal(kLongestTag)})}));
+    }
+    s.open_run = close == nullptr ? s.open_run + (upto - i) : 0;
+    i = upto + 1;
+  }
+  return parse(data, size, last);
+}
+
+bool ListReader::parse(const char* data, std::size_t size, bool last) {
+  State& s = *state_;
   // expat takes an int length.
   constexpr std::size_t kParsedAtOnce = std::size_t{1} << 24;
   do {
@@ -195,8 +218,7 @@ bool ListReader::feed(const char* data, std::size_t size, bool last) {
     if (XML_Parse(s.parser, data, static_cast<int>(n), final_piece) == XML_STATUS_ERROR) {
       if (s.chosen_complete) return false;
       if (!s.error.empty()) throw ListError(s.error);
-      throw ListError(fill(txt::kListMalformed,
-                                {s.label, s.line(), XML_ErrorString(XML_GetErrorCode(s.parser))}));
+      throw ListError(fill(txt::kListMalformed, {s.label, s.line(), XML_ErrorString(XML_GetErrorCode(s.parser))}));
     }
     data += n;
     size -= n;

@@ -31,6 +31,7 @@ struct ListReader::State {
   XML_Parser parser = nullptr;
   std::optional<ListKind> kind;
   int depth = 0;
+  std::size_t open_run = 0;  // raw bytes since the last '>'
   bool in_machine = false;
   Game machine;
   bool machine_isdevice = false;  // a device is no set, whatever its ROMs

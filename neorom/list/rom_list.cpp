@@ -28,6 +28,9 @@ constexpr std::size_t kMaxMachinesKept = 1u << 20;
 // of a few dozen entries each.
 constexpr std::size_t kMaxSetsKept = 1u << 12;
 constexpr std::size_t kMaxRomsKept = 1u << 18;
+// The largest NEOGEO set is under 100 MiB; a list asking for more asks
+// for work no set needs.
+constexpr std::uint64_t kMaxSetBytes = std::uint64_t{1} << 30;
 
 bool has_own_roms(const Game& machine) {
   return std::any_of(machine.roms.begin(), machine.roms.end(), [](const RomEntry& r) { return r.merge.empty(); });
@@ -118,13 +121,16 @@ Game ListReader::State::game_of(Game& m) const {
   }
   // One name, one ROM: the same entry listed twice is fine, two different ones are not.
   std::map<std::string_view, const RomEntry*> by_name;
+  std::uint64_t bytes = 0;
   for (const RomEntry& rom : game.roms) {
     if (rom.board()) continue;
     const auto [it, added] = by_name.emplace(rom.name, &rom);
     const RomEntry& a = *it->second;
     if (!added && (a.size != rom.size || a.crc != rom.crc || a.sha1 != rom.sha1))
       throw ListError(fill(txt::kListClash, {label, game.name, rom.name}));
+    if (added) bytes += rom.size;
   }
+  if (bytes > kMaxSetBytes) throw ListError(fill(txt::kListTooLarge, {label, game.name, decimal(bytes)}));
   return game;
 }
 

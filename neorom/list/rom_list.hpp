@@ -76,6 +76,7 @@ class ListReader {
   struct State;
 
  private:
+  bool parse(const char* data, std::size_t size, bool last);
   std::unique_ptr<State> state_;
 };
 

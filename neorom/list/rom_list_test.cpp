@@ -172,6 +172,19 @@ TEST(RomList, MalformedAndHostileListsAreRefusedWithTheirLine) {
       {listxml(game("a", rom("size=\"4\""))), "list:7: a rom without a name"},
       {listxml(game("a", rom("name=\"r\" size=\"4\" crc=\"12345678\"") + rom("name=\"r\" size=\"4\" crc=\"12345679\""))),
        "list: machine a lists two different ROMs named r"},
+      // What would make the XML reader's memory grow without end.
+      {"<mame>\n" + [] {
+         std::string deep;
+         for (int i = 0; i < 1000; ++i) deep += "<a>";
+         return deep;
+       }(),
+       "list:2: malformed list: elements nested more than 16 deep"},
+      {"<mame>\n<machine name=\"" + std::string((1u << 20) + 1, 'a') + "\"></machine></mame>",
+       "list:2: malformed list: a tag or text longer than 1048576 bytes"},
+      // Sizes no set needs: the work they would ask for is refused.
+      {listxml(game("a", rom("name=\"r\" size=\"1073741824\" crc=\"12345678\"") +
+                         rom("name=\"s\" size=\"1\" crc=\"12345678\""))),
+       "list: machine a lists 1073741825 bytes of ROMs, more than any NEOGEO set holds"},
   };
   for (const Case& c : cases) {
     try {
