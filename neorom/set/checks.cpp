@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <string_view>
 
 #include "base/regions.hpp"
@@ -19,15 +21,29 @@ namespace {
 // Devices that change nothing at load: their protection works while the game runs.
 constexpr std::string_view kRunTimeOnly[] = {"ng_fatfury_prot", "ng_mslugx_prot"};
 
-bool overlap(const RomEntry& a, const RomEntry& b) {
-  if (!a.placed() || !b.placed() || a.size == 0 || b.size == 0) return false;
-  if (bare_region(a.region) != bare_region(b.region)) return false;
-  const std::uint64_t stride = bare_region(a.region) == region::kSprites ? 2 : 1;
-  if (stride == 2 && *a.offset % 2 != *b.offset % 2) return false;
-  const std::uint64_t a_end = *a.offset + stride * (a.size - 1) + 1;
-  const std::uint64_t b_end = *b.offset + stride * (b.size - 1) + 1;
-  return *a.offset < b_end && *b.offset < a_end;
+// A placed ROM's bytes in its region: sprite ROMs on alternate bytes, so
+// only ROMs of the same parity can meet.
+struct Span {
+  std::string region;
+  std::uint64_t parity = 0;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  std::size_t index = 0;
+  auto key() const { return std::tie(region, parity, start, index); }
+};
+
+std::optional<Span> span_of(const RomEntry& rom, std::size_t index) {
+  if (!rom.placed() || rom.size == 0 || rom.board()) return std::nullopt;
+  Span s{bare_region(rom.region), 0, *rom.offset, 0, index};
+  const std::uint64_t stride = s.region == region::kSprites ? 2 : 1;
+  if (stride == 2) s.parity = s.start % 2;
+  s.end = s.start + stride * (rom.size - 1) + 1;
+  return s;
 }
+
+// Neighbours looked at on each side of a ROM in offset order: enough for
+// any real list, and a bound on what a hostile one can cost.
+constexpr std::size_t kNeighbours = 64;
 
 }  // namespace
 
@@ -56,13 +72,24 @@ void check_fix(const std::vector<SourceOption>& sources, const std::vector<std::
 }
 
 void name_overlaps(const Game& game, std::vector<Verdict>& verdicts) {
-  for (std::size_t i = 0; i < game.roms.size(); ++i) {
+  std::vector<Span> spans;
+  for (std::size_t i = 0; i < game.roms.size(); ++i)
+    if (auto s = span_of(game.roms[i], i)) spans.push_back(std::move(*s));
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.key() < b.key(); });
+  auto meet = [&](const Span& a, const Span& b) {
+    return a.region == b.region && a.parity == b.parity && a.start < b.end && b.start < a.end &&
+           game.roms[a.index].name != game.roms[b.index].name;
+  };
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::size_t i = spans[k].index;
     if (verdicts[i].word != Word::bad && verdicts[i].word != Word::unbuilt) continue;
-    for (const RomEntry& other : game.roms)
-      if (&other != &game.roms[i] && other.name != game.roms[i].name && !other.board() && overlap(game.roms[i], other)) {
-        verdicts[i].reason += fill(txt::kWhyOverlaps, {other.name});
-        break;
-      }
+    // The first in the list's order of the neighbours it meets.
+    std::optional<std::size_t> first;
+    const std::size_t from = k > kNeighbours ? k - kNeighbours : 0;
+    const std::size_t to = std::min(spans.size(), k + kNeighbours + 1);
+    for (std::size_t j = from; j < to; ++j)
+      if (j != k && meet(spans[k], spans[j]) && (!first || spans[j].index < *first)) first = spans[j].index;
+    if (first) verdicts[i].reason += fill(txt::kWhyOverlaps, {game.roms[*first].name});
   }
 }
 
