@@ -25,6 +25,21 @@ std::uint32_t joined(std::uint32_t first, std::uint32_t second, uLong op) {
 
 }  // namespace
 
+std::uint64_t search_budget(std::uint64_t view_size) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 30;
+  constexpr std::uint64_t kPasses = 16;
+  return kBase + kPasses * view_size;
+}
+
+bool CrcIndex::spend(std::uint64_t units) {
+  if (units >= left_) {
+    left_ = 0;
+    return false;
+  }
+  left_ -= units;
+  return true;
+}
+
 std::uint32_t crc_shift(std::uint32_t crc, std::uint64_t length) {
   for (; length > kLongestShift; length -= kLongestShift) crc = joined(crc, 0, shift_op(kLongestShift));
   return joined(crc, 0, shift_op(length));
@@ -39,7 +54,7 @@ CrcIndex::Table& CrcIndex::table(const Bus& bus, std::uint64_t size, unsigned tr
   const auto key = std::make_tuple(bus.stride, bus.width, size, transforms);
   if (const auto it = tables_.find(key); it != tables_.end()) return it->second;
   Table made;
-  if (size != 0 && size % bus.width == 0) {
+  if (size != 0 && size % bus.width == 0 && spend(view_.size())) {
     const std::uint64_t count = view_.size() / bus.span(size) * bus.lanes();
     made.pieces.reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) made.pieces.push_back(crc_of(view_, Plan{{piece(bus, size, i)}, transforms}));
@@ -62,7 +77,7 @@ const std::vector<std::uint32_t>& CrcIndex::prefix(const Bus& bus, std::uint64_t
   return t.prefix;
 }
 
-void CrcIndex::places(const RunShape& shape, const Place& visit) const {
+void CrcIndex::places(const RunShape& shape, const Place& visit) {
   const Bus& bus = shape.bus;
   if (shape.step == 0 || shape.length == 0 || bus.width == 0 || bus.stride < bus.width) return;
   for (std::uint64_t at = 0;; at += shape.step) {
@@ -70,6 +85,7 @@ void CrcIndex::places(const RunShape& shape, const Place& visit) const {
     for (std::uint32_t lane = 0; lane < bus.lanes(); ++lane) {
       const Piece run{bus.at(at) + lane * bus.width, shape.length, bus, false};
       if (run.end() > view_.size()) continue;
+      if (!spend(kLookupCost)) return;
       any = true;
       if (visit(run, lane, at)) return;
     }
@@ -84,7 +100,9 @@ void CrcIndex::each(const RunShape& shape, const RunVisit& visit) {
                     size >= kSmallestJoined && (size == shape.length || size % kTransformPeriod == 0);
   auto read = [&](const Piece& run) { return crc_of(view_, Plan{{run}, shape.transforms}); };
   if (!join) {
-    places(shape, [&](const Piece& run, std::uint32_t, std::uint64_t) { return visit(run, read(run)); });
+    places(shape, [&](const Piece& run, std::uint32_t, std::uint64_t) {
+      return !spend(run.length) || visit(run, read(run));
+    });
     return;
   }
   const std::vector<std::uint32_t>& prefix = this->prefix(shape.bus, size, shape.transforms);
@@ -93,7 +111,7 @@ void CrcIndex::each(const RunShape& shape, const RunVisit& visit) {
   places(shape, [&](const Piece& run, std::uint32_t lane, std::uint64_t at) {
     const std::uint64_t from = at / size * lanes + lane, to = from + count * lanes;
     // A run past the view's whole blocks is read.
-    if (to >= prefix.size()) return visit(run, read(run));
+    if (to >= prefix.size()) return !spend(run.length) || visit(run, read(run));
     return visit(run, joined(prefix[static_cast<std::size_t>(from)], prefix[static_cast<std::size_t>(to)], op));
   });
 }

@@ -30,9 +30,22 @@ struct RunShape {
   unsigned transforms = kNoTransform;
 };
 
+// The searching a list can cause, in bytes hashed: a look-up of a place
+// counts as a few bytes, a SHA-1 as four times its bytes. Scaled by the
+// source, not by the list, so no list can make a run endless.
+inline constexpr std::uint64_t kLookupCost = 256;
+inline constexpr std::uint64_t kSha1Cost = 4;
+std::uint64_t search_budget(std::uint64_t view_size);
+
 class CrcIndex {
  public:
-  explicit CrcIndex(const View& view) : view_(view) {}
+  explicit CrcIndex(const View& view) : view_(view), left_(search_budget(view.size())) {}
+  CrcIndex(const View& view, std::uint64_t budget) : view_(view), left_(budget) {}
+
+  // Takes `units` of the budget; false, and nothing more for anyone, once
+  // it is spent. Tables, runs and look-ups stop then: nothing more is found.
+  bool spend(std::uint64_t units);
+  bool spent() const { return left_ == 0; }
 
   // Piece `index` of `size` bytes on the bus: lane index % lanes of block
   // index / lanes, a block being bus.span(size) bytes of the view.
@@ -59,11 +72,12 @@ class CrcIndex {
     std::vector<std::uint32_t> prefix;
   };
   using Place = std::function<bool(const Piece& run, std::uint32_t lane, std::uint64_t at)>;
-  void places(const RunShape& shape, const Place& visit) const;
+  void places(const RunShape& shape, const Place& visit);
   Table& table(const Bus& bus, std::uint64_t size, unsigned transforms);
   const std::vector<std::uint32_t>& prefix(const Bus& bus, std::uint64_t size, unsigned transforms);
 
   const View& view_;
+  std::uint64_t left_;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint64_t, unsigned>, Table> tables_;
 };
 

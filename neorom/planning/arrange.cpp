@@ -53,6 +53,7 @@ std::optional<Arranged> Arranger::find(const RomEntry& rom) {
     std::unordered_multimap<std::uint32_t, std::size_t> by_crc;
     for (std::size_t i = 0; i < pieces.size(); ++i) by_crc.emplace(pieces[i], i);
     for (std::size_t a = 0; a < pieces.size(); ++a) {
+      if (!index_.spend(kLookupCost)) return std::nullopt;
       const std::uint32_t want = *rom.crc ^ crc_shift(pieces[a], half);
       auto [from, to] = by_crc.equal_range(want);
       // Smallest index first, so that the same bytes give the same choice
@@ -62,6 +63,7 @@ std::optional<Arranged> Arranger::find(const RomEntry& rom) {
       std::sort(seconds.begin(), seconds.end());
       for (std::size_t b : seconds) {
         Plan plan{{CrcIndex::piece(bus, half, a), CrcIndex::piece(bus, half, b)}};
+        if (!index_.spend(kSha1Cost * rom.size)) return std::nullopt;
         if (matches(rom, digest_of(source_, plan))) return Arranged{std::move(plan), describe(bus, half, a, b)};
       }
     }

@@ -103,7 +103,7 @@ std::optional<Planner::Found> Planner::elsewhere(const RomEntry& rom, const Plan
     const RunShape shape{bus, step, rom.size, slip ? slip->transforms : kNoTransform};
     const auto run = index_.find(shape, rom.crc, [&](const Piece& at) {
       if (!slip && at.offset == skip) return false;
-      return matches(rom, digest_of(source_, Plan{{at}, shape.transforms}));
+      return index_.spend(kSha1Cost * rom.size) && matches(rom, digest_of(source_, Plan{{at}, shape.transforms}));
     });
     if (!run) return std::nullopt;
     return Found{Plan{{*run}, shape.transforms}, reason(slip, run->offset)};
@@ -133,20 +133,25 @@ std::optional<Planner::Found> Planner::search(const RomEntry& rom, const Plan* l
 Verdict Planner::make_placed(const RomEntry& rom, const Writer& write) {
   std::string note;
   const std::optional<Plan> plan = loading_plan(rom, note);
+  Verdict v = with_note(placed(rom, plan, write), note);
+  // A ROM not found once the budget is spent may be there: say why it was not looked for.
+  if (v.word != Word::ok && index_.spent()) v = with_note(std::move(v), mended(txt::kWhySearchStopped));
+  return v;
+}
+
+Verdict Planner::placed(const RomEntry& rom, const std::optional<Plan>& plan, const Writer& write) {
   if (plan && fits(source_, *plan)) {
-    if (plan->has_filled()) return with_note(partly_kept(rom, *plan, write(*plan)), note);
+    if (plan->has_filled()) return partly_kept(rom, *plan, write(*plan));
     const Digest as_planned = write(*plan);
-    if (matches(rom, as_planned)) return with_note(judged(rom, as_planned), note);
-    if (auto found = search(rom, &*plan)) return with_note(judged(rom, write(found->plan), found->how), note);
+    if (matches(rom, as_planned)) return judged(rom, as_planned);
+    if (auto found = search(rom, &*plan)) return judged(rom, write(found->plan), found->how);
     // Written as made: the report says it is not the listed ROM.
-    return with_note(judged(rom, as_planned), note);
+    return judged(rom, as_planned);
   }
-  if (auto found = search(rom, plan ? &*plan : nullptr))
-    return with_note(judged(rom, write(found->plan), found->how), note);
-  if (!plan) return with_note({Word::unbuilt, std::nullopt, txt::kWhyNotFound}, note);
-  return with_note({Word::unbuilt, std::nullopt,
-                    fill(txt::kWhyTooShort, {source_.option().path, hex(plan->end()), hex(source_.size())})},
-                   note);
+  if (auto found = search(rom, plan ? &*plan : nullptr)) return judged(rom, write(found->plan), found->how);
+  if (!plan) return {Word::unbuilt, std::nullopt, txt::kWhyNotFound};
+  return {Word::unbuilt, std::nullopt,
+          fill(txt::kWhyTooShort, {source_.option().path, hex(plan->end()), hex(source_.size())})};
 }
 
 std::optional<Verdict> Planner::make_found(const RomEntry& rom, const Writer& write) {

@@ -54,6 +54,7 @@ class Planner {
     std::string how;
   };
   bool candidate(const RomEntry& rom, const Plan& plan) const;
+  Verdict placed(const RomEntry& rom, const std::optional<Plan>& plan, const Writer& write);
   std::optional<Found> search(const RomEntry& rom, const Plan* listed);
   std::optional<Found> elsewhere(const RomEntry& rom, const Plan* listed);
   std::string mended(const char* text) const;

@@ -118,6 +118,21 @@ TEST(Planner, WhatIsNotThereIsSaidSo) {
   EXPECT_EQ(kept, inside);
 }
 
+TEST(Planner, AListCannotMakeTheSearchEndless) {
+  // Zeros everywhere, and a ROM listed with the CRC32 of zeros but another
+  // SHA-1: every place and every pair of halves has its CRC32, none its
+  // SHA-1. Unbounded, the pairs alone would take a minute of hashing.
+  const Bytes zeros(0x800000, 0);
+  const Source source({"maincpu", "prog", SourceKind::plain}, zeros);
+  RomEntry rom = entry("p1", Bytes(0x10000, 0), "maincpu", 0x7F8000);
+  rom.sha1->fill(0x55);
+  Bytes kept;
+  const Verdict v = Planner(named("game"), source).make_placed(rom, keeper(source, kept));
+  EXPECT_EQ(v.word, Word::unbuilt);
+  EXPECT_EQ(v.reason, "prog is too short: the ROM ends at 0x808000, the source at 0x800000; the search of prog stopped "
+                      "at its limit: the list asks more than its sources can be searched for");
+}
+
 TEST(Planner, TheSoundRomBehindMamesWindowIsFoundAndSaidSo) {
   // MAME's audiocpu region: the M1's first 64 KiB, then the whole M1.
   const Bytes m1 = random_bytes(0x20000, 5);
