@@ -8,7 +8,7 @@
 #
 # (default: build/default, 11 runs, every part). PARTS names the lines to
 # run, e.g. "zip kof2003": kernels pellimar galdrun ostrim vendrel neorom
-# zip arrange kof2003 list identify.
+# zip arrange kof2003 list hostile identify.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build/default}" && pwd)
@@ -293,6 +293,44 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
     printf '%-9s %8s ms  list of %d MB, 60000 machines  peak %6d KiB (limit %d KiB)\n' \
       "list" "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" $(($(wc -c <big.xml) / 1000000)) \
       "$(tail -1 mem.out)" $((64 << 10))
+  fi
+
+  # The worst lists found for the search, each under 10 MB: 60,000 small
+  # ROMs that are nowhere, and ROMs with the CRC32 of zeros but another
+  # SHA-1 over a program of zeros; built and identified by content.
+  if wants hostile; then
+    hostile_list() {  # NAME ROMS SIZE CRC
+      awk -v n="$2" -v size="$3" -v crc="$4" 'BEGIN {
+        srand(7)
+        print "<?xml version=\"1.0\"?>\n<mame build=\"bench\">\n\t<machine name=\"hx\" romof=\"neogeo\">"
+        print "\t\t<rom name=\"c1\" size=\"8388608\" crc=\"12345678\" region=\"cslot1:sprites\" offset=\"0\"/>"
+        for (r = 0; r < n; r++)
+          printf "\t\t<rom name=\"r%d\" size=\"%d\" crc=\"%s\" sha1=\"%08x%032d\" region=\"cslot1:maincpu\" offset=\"%x\"/>\n",
+            r, size, crc == "" ? sprintf("%08x", int(rand() * 4294967295)) : crc, int(rand() * 4294967295), r, 16777216 + r * size
+        print "\t</machine>\n</mame>"
+      }' >"$1"
+    }
+    hostile_list nowhere.xml 60000 1024 ""
+    hostile_list zeros.xml 2000 65536 "$(head -c 65536 /dev/zero | gzip -c | tail -c8 | head -c4 | od -An -tx4 | tr -d ' \n')"
+    mkdir -p hport hzeros
+    head -c $((8 << 20)) /dev/urandom >hport/hx_game_m68k
+    head -c $((16 << 20)) /dev/urandom >hport/hx_game_tiles
+    head -c $((8 << 20)) /dev/zero >hzeros/hx_game_m68k
+    cp hport/hx_game_tiles hzeros/
+    for c in "nowhere.xml hport" "zeros.xml hzeros"; do
+      set -- $c
+      for command in identify build; do
+        rm -f hostile.zip
+        out=(); [ $command = build ] && out=(-o hostile.zip)
+        t0=$(now_ns)
+        /usr/bin/time -f %M -o mem.out "$bin/neorom" $command "$1" "$2" "${out[@]}" >/dev/null 2>&1 || true
+        t1=$(now_ns)
+        printf '%-9s %8s ms  %s of %d KB, %s  peak %6d KiB (limits 10000 ms, %d KiB)\n' \
+          hostile "$(awk -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", t / 1e6 }')" "$1" $(($(wc -c <"$1") / 1000)) \
+          $command "$(tail -1 mem.out)" $(((64 + 64) << 10))
+      done
+    done
+    rm -rf hport hzeros nowhere.xml zeros.xml hostile.zip
   fi
 
   # identify over MAME's whole list, where MAME is installed: a plain set
