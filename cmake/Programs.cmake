@@ -17,6 +17,17 @@ else()
 endif()
 find_program(NEOROM_SH_PROGRAM sh REQUIRED)
 
+if(WIN32)
+  # Every program states UTF-8 as its code page (Windows 10 1903 on): its
+  # arguments, fopen and the folder walk then reach names in any script,
+  # not only those of the ANSI code page. windres takes the manifest as
+  # resource 1 of type 24 (RT_MANIFEST).
+  enable_language(RC)
+  set(NEOROM_MANIFEST_RC ${CMAKE_BINARY_DIR}/utf8_manifest.rc)
+  set(NEOROM_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/windows/utf8.manifest)
+  file(CONFIGURE OUTPUT ${NEOROM_MANIFEST_RC} CONTENT "1 24 \"${NEOROM_MANIFEST}\"\n")
+endif()
+
 # neo_manual_page(NAME PAGE): the installed form of a program's manual page,
 # made at build time: NAME.1.gz in share/man/man1, or on Windows NAME.txt in
 # man/.
@@ -56,6 +67,10 @@ function(neo_tool name)
     message(FATAL_ERROR "neo_tool(${name}): SOURCES is required")
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(WIN32)
+    target_sources(${name} PRIVATE ${NEOROM_MANIFEST_RC})
+    set_source_files_properties(${NEOROM_MANIFEST_RC} PROPERTIES OBJECT_DEPENDS ${NEOROM_MANIFEST})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY NEOROM_PROGRAMS ${name})
   if(NOT ARG_NO_DEMO)

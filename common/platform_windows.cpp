@@ -22,6 +22,8 @@ void ready_process() {
   if (_fileno(stdin) < 0) std::freopen("NUL", "r", stdin);
   if (_fileno(stdout) < 0) std::freopen("NUL", "w", stdout);
   if (_fileno(stderr) < 0) std::freopen("NUL", "w", stderr);
+  // Names are UTF-8 in this process (its manifest): a console shows them so.
+  SetConsoleOutputCP(CP_UTF8);
 }
 
 bool is_directory(std::FILE* stream) {
