@@ -8,6 +8,7 @@
 #include "platform.hpp"
 #include "streams.hpp"
 #include "frame_texts.hpp"
+#include "file_path.hpp"
 
 namespace neo {
 
@@ -87,7 +88,7 @@ void OutputFile::discard() {
   if (file_ != nullptr) std::fclose(std::exchange(file_, nullptr));
   ok_ = false;
   std::error_code ignored;
-  if (std::filesystem::is_regular_file(name_, ignored)) std::remove(name_);
+  if (std::filesystem::is_regular_file(file_path(name_), ignored)) std::remove(name_);
 }
 
 bool open_input(InputFile& in, const Console& con, const char* name) {

@@ -12,6 +12,7 @@
 #include "base/texts.hpp"
 #include "console.hpp"
 #include "containers/zip_archive.hpp"
+#include "file_path.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -34,7 +35,8 @@ class FileReader : public EntryReader {
   explicit FileReader(Entry entry) : entry_(std::move(entry)), file_(nullptr, std::fclose) {
     // A pipe put in a file's place could block the open for ever.
     std::error_code ec;
-    if (fs::exists(entry_.name, ec) && !fs::is_regular_file(entry_.name, ec)) refuse(entry_.label, "not a regular file");
+    if (fs::exists(file_path(entry_.name), ec) && !fs::is_regular_file(file_path(entry_.name), ec))
+      refuse(entry_.label, "not a regular file");
     file_.reset(std::fopen(entry_.name.c_str(), "rb"));
     if (!file_) refuse(entry_.label, std::strerror(errno));
   }
@@ -106,7 +108,7 @@ class Folder : public Container {
 
   void list(std::size_t most, const std::function<void(const Entry&)>& visit) override {
     std::error_code ec;
-    fs::recursive_directory_iterator it(path(), fs::directory_options::skip_permission_denied, ec);
+    fs::recursive_directory_iterator it(file_path(path()), fs::directory_options::skip_permission_denied, ec);
     if (ec) refuse(path(), ec.message());
     std::size_t seen = 0;
     std::uint64_t index = 0;
@@ -117,7 +119,7 @@ class Folder : public Container {
       if (!it->is_regular_file(ec)) continue;
       std::string file;
       try {
-        file = it->path().string();
+        file = path_text(it->path());
       } catch (const std::system_error&) {
         continue;  // a name the narrow file functions cannot open (Windows)
       }
@@ -130,10 +132,10 @@ class Folder : public Container {
   }
 
   std::optional<Entry> find(const std::string& name) override {
-    const std::string file = (fs::path(path()) / name).string();
+    const std::string file = path_text(file_path(path()) / file_path(name));
     if (auto entry = measured(file)) return entry;
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
+    const fs::file_status status = fs::status(file_path(file), ec);
     if (ec || !fs::exists(status) || fs::is_directory(status)) return std::nullopt;
     return Entry{printable(file), file, 0, 0, Entry::Kind::other};
   }
@@ -150,8 +152,8 @@ class Folder : public Container {
  private:
   static std::optional<Entry> measured(const std::string& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    const auto size = fs::file_size(file, ec);
+    if (!fs::is_regular_file(file_path(file), ec)) return std::nullopt;
+    const auto size = fs::file_size(file_path(file), ec);
     if (ec) return std::nullopt;
     return Entry{printable(file), file, size, 0, Entry::Kind::file};
   }
@@ -267,8 +269,8 @@ std::unique_ptr<Container> open_zip_bytes(std::span<const std::uint8_t> bytes, c
 
 std::unique_ptr<Container> open_container(const std::string& path) {
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return open_folder(path);
-  if (!fs::exists(path, ec)) refuse(path, std::strerror(ENOENT));
+  if (fs::is_directory(file_path(path), ec)) return open_folder(path);
+  if (!fs::exists(file_path(path), ec)) refuse(path, std::strerror(ENOENT));
   return open_zip_package(path);
 }
 

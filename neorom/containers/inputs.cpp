@@ -9,6 +9,7 @@
 
 #include "base/texts.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -22,7 +23,7 @@ class Gatherer {
  public:
   void add(const std::string& given) {
     std::error_code ec;
-    const fs::file_status status = fs::status(given, ec);
+    const fs::file_status status = fs::status(file_path(given), ec);
     if (ec || !fs::exists(status)) throw SourceError(fill(txt::kSourceUnreadable, {given, std::strerror(ENOENT)}));
     if (fs::is_directory(status)) {
       // A file met in a folder that cannot be measured is skipped there.
@@ -31,8 +32,8 @@ class Gatherer {
     }
     // A file named on the command line must be readable.
     // A pipe or a device could block a read for ever: only regular files are read.
-    if (!fs::is_regular_file(given, ec)) throw SourceError(fill(txt::kSourceUnreadable, {given, "not a regular file"}));
-    const auto size = fs::file_size(given, ec);
+    if (!fs::is_regular_file(file_path(given), ec)) throw SourceError(fill(txt::kSourceUnreadable, {given, "not a regular file"}));
+    const auto size = fs::file_size(file_path(given), ec);
     if (ec) throw SourceError(fill(txt::kSourceUnreadable, {given, ec.message()}));
     add_file({printable(given), given, "", size});
   }

@@ -18,6 +18,7 @@
 #include "console.hpp"
 #include "containers/staging.hpp"
 #include "containers/zip_archive.hpp"
+#include "file_path.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -42,7 +43,7 @@ class FolderSink : public RomSink {
     if (current_ != nullptr) std::fclose(current_);
   }
 
-  fs::path final_path(const std::string& rom_name) const override { return staging_.folder() / rom_name; }
+  fs::path final_path(const std::string& rom_name) const override { return staging_.folder() / file_path(rom_name); }
 
   void begin(const std::string& rom_name) override {
     close_current();
@@ -64,8 +65,9 @@ class FolderSink : public RomSink {
  private:
   static fs::path checked(const std::string& path) {
     std::error_code ec;
-    if (fs::exists(path, ec) && !fs::is_directory(path, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path}));
-    return path;
+    if (fs::exists(file_path(path), ec) && !fs::is_directory(file_path(path), ec))
+      throw OutputError(fill(txt::kOutputNotFolder, {path}));
+    return file_path(path);
   }
 
   void close_current() {
@@ -91,12 +93,12 @@ class ZipSink : public RomSink {
   // A worker may be writing into the staging folder, which goes after it.
   ~ZipSink() override { deflater_.reset(); }
 
-  fs::path final_path(const std::string&) const override { return path_; }
+  fs::path final_path(const std::string&) const override { return file_path(path_); }
 
   void begin(const std::string& rom_name) override {
     // A file of its own for each try: pieces of an earlier one may still be on their way.
     const fs::path file = staging_.fresh(".deflated");
-    step([&] { roms_[rom_name] = {deflater_->begin(file.string()), std::nullopt}; });
+    step([&] { roms_[rom_name] = {deflater_->begin(path_text(file)), std::nullopt}; });
     current_ = rom_name;
   }
 
@@ -122,9 +124,9 @@ class ZipSink : public RomSink {
 
   static fs::path checked(const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) throw OutputError(fill(txt::kOutputNotFolder, {path}));
+    if (fs::is_directory(file_path(path), ec)) throw OutputError(fill(txt::kOutputNotFolder, {path}));
     // The zip's own folder: the zip is renamed there from a file beside it.
-    const fs::path folder = fs::path(path).parent_path();
+    const fs::path folder = file_path(path).parent_path();
     return folder.empty() ? fs::path(".") : folder;
   }
 

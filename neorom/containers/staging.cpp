@@ -9,6 +9,7 @@
 
 #include "base/texts.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
 #include "platform.hpp"
 #include "printed.hpp"
 
@@ -35,7 +36,7 @@ Staging::Staging(fs::path folder, std::string output, bool scratch)
     if (!scratch) return;
     Named made;
     take_new_name("", true, output_, made,
-                  [](const fs::path& path) { return platform::create_new_folder(path.string().c_str()); });
+                  [](const fs::path& path) { return platform::create_new_folder(path_text(path).c_str()); });
     scratch_ = made.path;
     folders_.push_back(std::move(made));
   } catch (...) {
@@ -51,7 +52,7 @@ Staging::~Staging() {
 
 Temporary Staging::named(const fs::path& path, bool folder) const {
   try {
-    return Temporary(path.string(), folder);
+    return Temporary(path_text(path), folder);
   } catch (const std::length_error& e) {
     output_failed(output_, e.what());
   }
@@ -91,7 +92,7 @@ void Staging::take_new_name(const char* suffix, bool folder, const std::string& 
     const int error = errno;
     if (error != EEXIST || tries == kTries) {
       made.name.forget();  // nothing was made under it
-      output_failed(what.empty() ? made.path.string() : what, std::strerror(error));
+      output_failed(what.empty() ? path_text(made.path) : what, std::strerror(error));
     }
   }
 }
@@ -99,7 +100,7 @@ void Staging::take_new_name(const char* suffix, bool folder, const std::string& 
 std::FILE* Staging::create(const char* suffix, const std::string& what, Named& made) {
   std::FILE* file = nullptr;
   take_new_name(suffix, false, what, made, [&](const fs::path& path) {
-    file = platform::create_new_file(path.string().c_str());
+    file = platform::create_new_file(path_text(path).c_str());
     return file != nullptr;
   });
   return file;
@@ -121,7 +122,7 @@ std::FILE* Staging::stage(const std::string& rom_name, std::string& temp) {
   }
   Named made;
   std::FILE* file = create(".tmp", "", made);
-  temp = made.path.string();
+  temp = path_text(made.path);
   staged_.emplace(rom_name, std::move(made));
   return file;
 }
@@ -156,7 +157,7 @@ void Staging::rename_all() {
       fs::rename(step.final, step.aside, ec);
       if (ec) {
         undo();
-        output_failed(step.final.string(), ec.message());
+        output_failed(path_text(step.final), ec.message());
       }
     }
     fs::rename(step.temp, step.final, ec);
@@ -164,7 +165,7 @@ void Staging::rename_all() {
       const std::error_code failed = ec;
       if (!step.aside.empty()) fs::rename(step.aside, step.final, ec);
       undo();
-      output_failed(step.final.string(), failed.message());
+      output_failed(path_text(step.final), failed.message());
     }
     done.push_back(std::move(step));
   }
@@ -185,7 +186,7 @@ void Staging::publish(const std::string& target, const std::function<void(std::F
     fs::remove(part.path, ec);
     throw;
   }
-  fs::rename(part.path, target, ec);
+  fs::rename(part.path, file_path(target), ec);
   if (ec) {
     const std::error_code failed = ec;
     fs::remove(part.path, ec);

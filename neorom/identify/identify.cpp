@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/regions.hpp"
+#include "file_path.hpp"
 #include "identify/evidence.hpp"
 #include "identify/names.hpp"
 #include "identify/roles.hpp"
@@ -86,7 +87,7 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   for (const SourceOption& g : given) {
     if (!g.package.empty()) continue;
     std::error_code ec;
-    const std::uint64_t size = std::filesystem::file_size(g.path, ec);
+    const std::uint64_t size = std::filesystem::file_size(file_path(g.path), ec);
     if (ec) continue;
     if (g.kind == SourceKind::sprites) tile_sizes.insert(size);
     if (g.kind != SourceKind::plain) continue;

@@ -5,6 +5,7 @@
 #include "set/assemble.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
 #include "identify/evidence.hpp"
 #include "identify/identify.hpp"
 #include "list/sets.hpp"
@@ -30,8 +31,8 @@ void refuse_sources_as_output(const BuildRequest& request, const std::vector<Inp
   auto check = [&](const fs::path& target) {
     std::error_code ec;
     for (const std::string& input : inputs) {
-      if (fs::equivalent(target, input, ec))
-        throw OutputError(fill(txt::kOutputIsSource, {target.string(), input}));
+      if (fs::equivalent(target, file_path(input), ec))
+        throw OutputError(fill(txt::kOutputIsSource, {path_text(target), input}));
     }
   };
   if (is_zip_name(request.out)) return check(out.final_path(""));

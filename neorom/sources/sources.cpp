@@ -12,6 +12,7 @@
 #include "containers/container.hpp"
 #include "containers/inputs.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
 #include "base/texts.hpp"
 #include "streams.hpp"
 #include "swaps.hpp"
@@ -34,7 +35,7 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 File open_source(const std::string& path) {
   // A pipe without a writer would block the open for ever, a device never end.
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
+  const auto status = std::filesystem::status(file_path(path), ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
       !std::filesystem::is_regular_file(status))
     throw SourceError(fill(txt::kSourceUnreadable, {path, "not a regular file"}));
@@ -43,7 +44,7 @@ File open_source(const std::string& path) {
     const int saved = errno;
     // Windows opens no folder at all (EACCES): say what it is there too.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw SourceError(fill(txt::kSourceIsFolder, {path}));
+    if (std::filesystem::is_directory(file_path(path), error)) throw SourceError(fill(txt::kSourceIsFolder, {path}));
     throw SourceError(fill(txt::kSourceUnreadable, {path, std::strerror(saved)}));
   }
   if (platform::is_directory(file.get())) throw SourceError(fill(txt::kSourceIsFolder, {path}));
@@ -56,7 +57,7 @@ void check_readable(const std::string& path) { open_source(path); }
 
 void check_size(const SourceOption& option, std::uint64_t limit) {
   std::error_code ec;
-  const std::uint64_t size = std::filesystem::file_size(option.path, ec);
+  const std::uint64_t size = std::filesystem::file_size(file_path(option.path), ec);
   if (!ec && size > limit) too_large(option.path, size);
 }
 

@@ -6,9 +6,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/neorom_cases.sh"
 
 # A port folder, a list and a set whose names hold Cyrillic, Japanese and
-# an emoji: every one of them is opened, walked and written. Windows takes
-# them once each program declares UTF-8 its code page.
-posix_case_names_in_any_script() {
+# an emoji: every one of them is opened, walked and written.
+case_names_in_any_script() {
   sample_game
   local port='порт ポート 🎮' list='список リスト 🎮.xml' out='набор セット 🎮'
   listxml "$list"
