@@ -63,8 +63,8 @@ void ListReader::State::start(const char* element, const XML_Char** atts) {
       stop(fill(txt::kListKind, {label}));
     return;
   }
-  if (depth == 2 && (std::strcmp(element, "machine") == 0 ||
-                     (kind == ListKind::dat && std::strcmp(element, "game") == 0))) {
+  // MAME before 0.162 and MAME 2003-Plus call a machine a game, as DATs do.
+  if (depth == 2 && (std::strcmp(element, "machine") == 0 || std::strcmp(element, "game") == 0)) {
     const char* name = attribute(atts, "name");
     if (name == nullptr) return stop(fill(txt::kListNoName, {label, line(), element}));
     in_machine = true;

@@ -24,9 +24,11 @@ struct ListReader::State {
   std::string label;
   std::optional<std::string> wanted;
   bool every_set = false;
-  std::vector<Game> kept;  // every NEOGEO set, with every_set
+  // Every NEOGEO set, with every_set, by its place among the list's sets;
+  // a DAT's clones listed before their parents wait for them.
+  std::vector<std::pair<std::size_t, Game>> kept, waiting;
   std::set<std::string, std::less<>> kept_names;
-  std::size_t roms_kept = 0;
+  std::size_t roms_kept = 0, roms_waiting = 0, machines_seen = 0;
   bool in_description = false;
   XML_Parser parser = nullptr;
   std::optional<ListKind> kind;
@@ -44,6 +46,7 @@ struct ListReader::State {
   // For naming the BIOS set: each machine's romof, and the ROMs of BIOS machines.
   std::map<std::string, std::string, std::less<>> romof_of;
   std::set<std::string, std::less<>> bios_roms;
+  std::set<std::string, std::less<>> bios_sets;
   std::string error;  // set by a handler that stopped the parser
 
   std::string line() const { return decimal(XML_GetCurrentLineNumber(parser)); }
@@ -62,9 +65,13 @@ struct ListReader::State {
   // The choice, as each machine ends.
   void finish_machine();
   void keep_set();
+  void keep(std::size_t order, Game&& game);
+  void keep_waiting();
   // The root of the game's romof chain, unless the chain stops at a parent
   // the list did not hold (a list of one clone): that would name the parent.
   std::string bios_set_of(const Game& game) const;
+  // Whether the game's romof chain has reached a BIOS machine of the list.
+  bool bios_known(const Game& game) const;
   // The game as the commands take it, out of `m`. Throws ListError.
   Game game_of(Game& m) const;
 };

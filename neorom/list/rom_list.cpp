@@ -8,6 +8,7 @@
 #include <map>
 
 #include "base/regions.hpp"
+#include "list/bios_roms.hpp"
 #include "base/texts.hpp"
 #include "characters.hpp"
 #include "console.hpp"
@@ -50,11 +51,12 @@ bool has_cartridge(const Game& machine) {
 
 bool RomEntry::board() const {
   if (!bios.empty()) return true;
+  // A DAT gives no regions: its BIOS set's entry, or the checksums, tell.
+  if (region.empty() && bios_named) return true;
   if (merge.empty()) return false;
   // A slot's regions are the cartridge's; the BIOS regions are the board's.
   if (region.find(region::kSlot) != std::string::npos) return false;
-  return region == region::kZoomy || region == region::kSpritegenZoomy || region.ends_with(region::kBiosEnding) ||
-         (region.empty() && bios_named);
+  return region == region::kZoomy || region == region::kSpritegenZoomy || region.ends_with(region::kBiosEnding);
 }
 
 std::string ListReader::State::bios_set_of(const Game& game) const {
@@ -70,16 +72,19 @@ std::string ListReader::State::bios_set_of(const Game& game) const {
 
 void ListReader::State::finish_machine() {
   if (!machine.romof.empty() && romof_of.size() < kMaxMachinesKept) romof_of.emplace(machine.name, machine.romof);
-  if (machine.isbios)
+  if (machine.isbios) {
+    if (bios_sets.size() < kMaxSetsKept) bios_sets.insert(machine.name);
     for (const RomEntry& r : machine.roms)
       if (bios_roms.size() < kMaxRoms) bios_roms.insert(r.name);
+  }
   if (every_set) return keep_set();
   if (wanted) {
-    if (machine.name == *wanted) {
-      chosen = std::move(machine);
+    if (machine.name == *wanted) chosen = std::move(machine);
+    // Nothing after it matters, but in a DAT the BIOS set that names the
+    // board's ROMs may come later: read on to it, ROMs of no other machine.
+    if (chosen && (*kind != ListKind::dat || bios_known(*chosen))) {
       chosen_complete = true;
-      // Nothing after it matters; a clean stop, not an error.
-      XML_StopParser(parser, XML_FALSE);
+      XML_StopParser(parser, XML_FALSE);  // a clean stop, not an error
     }
     return;
   }
@@ -99,20 +104,70 @@ void ListReader::State::finish_machine() {
 void ListReader::State::keep_set() {
   // A clone may share every ROM with its parent (kizuna4p): it is a set all the same.
   if (machine_isdevice || machine.isbios || machine.roms.empty()) return;
-  const bool neogeo = *kind == ListKind::dat ? machine.romof == "neogeo" || kept_names.count(machine.romof) > 0
-                                             : has_cartridge(machine);
-  if (!neogeo) return;
-  if (kept.size() >= kMaxSetsKept || roms_kept + machine.roms.size() > kMaxRomsKept)
-    return stop(fill(txt::kListTooManySets, {label, line(), decimal(kMaxSetsKept)}));
-  roms_kept += machine.roms.size();
-  kept_names.insert(machine.name);
-  kept.push_back(std::move(machine));
+  ++machines_seen;
+  if (*kind == ListKind::dat && machine.romof != "neogeo" && kept_names.count(machine.romof) == 0) {
+    // A DAT may list a clone before its parent: held until the parent is known.
+    if (!machine.romof.empty() && waiting.size() < kMaxSetsKept && roms_waiting + machine.roms.size() <= kMaxRomsKept) {
+      roms_waiting += machine.roms.size();
+      waiting.emplace_back(machines_seen, std::move(machine));
+    }
+    return;
+  }
+  if (*kind != ListKind::dat && !has_cartridge(machine)) return;
+  keep(machines_seen, std::move(machine));
 }
+
+void ListReader::State::keep(std::size_t order, Game&& game) {
+  if (kept.size() >= kMaxSetsKept || roms_kept + game.roms.size() > kMaxRomsKept)
+    return stop(fill(txt::kListTooManySets, {label, line(), decimal(kMaxSetsKept)}));
+  roms_kept += game.roms.size();
+  kept_names.insert(game.name);
+  kept.emplace_back(order, std::move(game));
+}
+
+void ListReader::State::keep_waiting() {
+  for (bool more = true; more;) {
+    more = false;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      if (kept_names.count(it->second.romof) == 0) {
+        ++it;
+        continue;
+      }
+      keep(it->first, std::move(it->second));
+      it = waiting.erase(it);
+      more = true;
+    }
+  }
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+bool ListReader::State::bios_known(const Game& game) const {
+  if (game.isbios || game.romof.empty()) return true;
+  std::string at = game.romof;
+  for (int steps = 0; steps < 8; ++steps) {
+    if (bios_sets.count(at) > 0) return true;
+    const auto it = romof_of.find(at);
+    if (it == romof_of.end()) return false;
+    at = it->second;
+  }
+  return false;
+}
+
+namespace {
+
+bool known_bios_rom(const RomEntry& rom) {
+  return rom.crc && std::any_of(std::begin(kNeogeoBiosRoms), std::end(kNeogeoBiosRoms), [&](const BiosRom& b) {
+           return b.crc == *rom.crc && b.size == rom.size;
+         });
+}
+
+}  // namespace
 
 Game ListReader::State::game_of(Game& m) const {
   Game game = std::move(m);
   game.kind = *kind;
-  for (RomEntry& rom : game.roms) rom.bios_named = bios_roms.count(rom.name) > 0;
+  for (RomEntry& rom : game.roms)
+    rom.bios_named = (!rom.merge.empty() && bios_roms.count(rom.name) > 0) || known_bios_rom(rom);
   game.bios_set = bios_set_of(game);
   // Names that would leave the output folder are refused before any use.
   for (const RomEntry& rom : game.roms) {
@@ -154,8 +209,10 @@ Game ListReader::result() {
 std::vector<Game> ListReader::sets() {
   State& s = *state_;
   if (!s.kind) throw ListError(fill(txt::kListKind, {s.label}));
+  s.keep_waiting();
+  if (!s.error.empty()) throw ListError(s.error);
   std::vector<Game> games;
-  for (Game& m : s.kept) {
+  for (auto& [order, m] : s.kept) {
     try {
       games.push_back(s.game_of(m));
     } catch (const ListError&) {

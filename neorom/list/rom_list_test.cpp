@@ -299,6 +299,68 @@ TEST(NeogeoSets, InADatTheParentsLeadToNeogeo) {
   EXPECT_EQ(sets[1].name, "kof98h");
 }
 
+// As FinalBurn Neo's DAT lists them: the clone before its parent, the BIOS
+// set last, its ROMs in each game with merge and no bios attribute.
+const std::string kFbneoOrder =
+    "<datafile>"
+    "<game name=\"kof97h\" cloneof=\"kof97\" romof=\"kof97\"><rom name=\"232-pg1.p1\" size=\"4\" crc=\"00000004\"/>"
+    "<rom name=\"232-s1.s1\" merge=\"232-s1.s1\" size=\"4\" crc=\"00000003\"/>"
+    "<rom name=\"neo-po.bin\" merge=\"neo-po.bin\" size=\"131072\" crc=\"16d0c132\"/>"
+    "<rom name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\"/></game>"
+    "<game name=\"kof97\" romof=\"neogeo\"><rom name=\"232-p1.p1\" size=\"4\" crc=\"00000002\"/>"
+    "<rom name=\"232-s1.s1\" size=\"4\" crc=\"00000003\"/>"
+    "<rom name=\"neo-po.bin\" merge=\"neo-po.bin\" size=\"131072\" crc=\"16d0c132\"/>"
+    "<rom name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\"/></game>"
+    "<game name=\"neogeo\" isbios=\"yes\"><rom name=\"neo-po.bin\" size=\"131072\" crc=\"16d0c132\"/>"
+    "<rom name=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\"/></game>"
+    "</datafile>";
+
+TEST(NeogeoSets, ADatsCloneBeforeItsParentIsASetAndKnowsItsBiosRoms) {
+  const std::vector<Game> sets = parse_neogeo_sets(kFbneoOrder);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].name, "kof97h");  // in the list's order
+  EXPECT_EQ(sets[1].name, "kof97");
+  for (const Game& g : sets) {
+    EXPECT_EQ(g.bios_set, "neogeo") << g.name;
+    ASSERT_EQ(g.roms.size(), 4u);
+    EXPECT_FALSE(g.roms[0].board()) << g.name;
+    EXPECT_FALSE(g.roms[1].board()) << g.name;
+    EXPECT_TRUE(g.roms[2].board()) << g.name;  // known by the BIOS set's entry alone
+    EXPECT_TRUE(g.roms[3].board()) << g.name;
+  }
+  // Asked for by name, the clone is read on to the BIOS set, not cut short.
+  const Game one = parse_rom_list(kFbneoOrder, std::string("kof97h"));
+  EXPECT_TRUE(one.roms[2].board());
+  EXPECT_FALSE(one.roms[1].board());
+}
+
+TEST(RomList, ADatWithoutItsBiosSetKnowsTheBiosRomsByChecksum) {
+  // A ROM manager's DAT of one game: no neogeo entry, no merge, no bios.
+  const std::string dat =
+      "<datafile><game name=\"kof97\"><rom name=\"232-p1.p1\" size=\"4\" crc=\"00000002\"/>"
+      "<rom name=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\"/>"
+      "<rom name=\"000-lo.lo\" size=\"131072\" crc=\"5a86cff2\"/>"
+      "<rom name=\"sfix.sfix2\" size=\"131072\" crc=\"c2ea0cfe\"/></game></datafile>";
+  const Game g = parse_rom_list(dat, std::nullopt);
+  ASSERT_EQ(g.roms.size(), 4u);
+  EXPECT_FALSE(g.roms[0].board());
+  EXPECT_TRUE(g.roms[1].board());
+  EXPECT_TRUE(g.roms[2].board());
+  EXPECT_FALSE(g.roms[3].board());  // another checksum: the cartridge's
+}
+
+TEST(RomList, OldMameListsCallMachinesGames) {
+  // MAME before 0.162, and MAME 2003-Plus, as -listxml writes them.
+  const std::string old = "<?xml version=\"1.0\"?>\n<mame build=\"0.78\">\n<game name=\"alpha\" romof=\"neogeo\">" +
+                          rom("name=\"001-p1.p1\" size=\"1048576\" crc=\"12345678\" region=\"maincpu\" offset=\"0\"") +
+                          "</game>\n</mame>\n";
+  const Game g = parse_rom_list(old, std::nullopt);
+  EXPECT_EQ(g.kind, ListKind::listxml);
+  EXPECT_EQ(g.name, "alpha");
+  ASSERT_EQ(g.roms.size(), 1u);
+  EXPECT_TRUE(g.roms[0].placed());
+}
+
 TEST(NeogeoSets, AListOfEndlessSetsIsRefused) {
   std::string xml = "<mame>";
   for (int i = 0; i <= 4096; ++i)
