@@ -47,6 +47,8 @@ inline constexpr const char* kUnknownOption = "unknown option '%s'";
 inline constexpr const char* kNeedsValue = "option '%s' needs a value";
 inline constexpr const char* kTwice = "option '%s' given twice";
 inline constexpr const char* kRegionForm = "--region takes NAME=FILE, not '%s'";
+inline constexpr const char* kRegionMadeOf =
+    "region %s (%s) is made of the decrypted sound program: give it as --region %s=FILE";
 inline constexpr const char* kNoList = "no ROM list given";
 inline constexpr const char* kNoOutput = "build needs -o OUT";
 inline constexpr const char* kNoPath = "verify needs the folder or zip to check";

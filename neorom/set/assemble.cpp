@@ -30,6 +30,12 @@ Routes route(const Game& game, const Protection* protection, std::span<const Sou
              std::vector<Verdict>& verdicts) {
   Routes routes;
   routes.placed.resize(sources.size());
+  // A region the list names but neorom makes of another: said, never dropped.
+  for (const SourceOption& s : sources) {
+    const std::string made_of = source_region(protection, s.region);
+    if (s.rom.empty() && bare_region(made_of) != bare_region(s.region))
+      throw SourceError(fill(txt::kRegionMadeOf, {s.region, s.path, bare_region(made_of)}));
+  }
   std::set<std::string_view> seen;  // the first entry of each name is made
   for (std::size_t i = 0; i < game.roms.size(); ++i) {
     const RomEntry& rom = game.roms[i];

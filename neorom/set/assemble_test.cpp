@@ -121,5 +121,20 @@ TEST(SetPlan, ASplitCloneLeavesItsSharedRomsToTheParent) {
   EXPECT_EQ(written.count("p2"), 0u);
 }
 
+TEST(SetPlan, ARegionMadeOfAnotherIsNamedNotDropped) {
+  // kof2000's M1 is listed in audiocrypt, made of the decrypted sound program.
+  Game game;
+  game.name = "kof2000";
+  game.roms.push_back(entry("257-m1.m1", random_bytes(0x20000, 15), "cslot1:audiocrypt", 0));
+  const Files files{{"z80", random_bytes(0x20000, 16)}};
+  const std::vector<SourceOption> sources{{"audiocrypt", "z80", SourceKind::plain}};
+  try {
+    plan_set(game, sources, false, loader(files));
+    FAIL() << "no error";
+  } catch (const SourceError& e) {
+    EXPECT_STREQ(e.what(), "region audiocrypt (z80) is made of the decrypted sound program: give it as --region audiocpu=FILE");
+  }
+}
+
 }  // namespace
 }  // namespace neo::rom
