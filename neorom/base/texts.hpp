@@ -179,6 +179,7 @@ inline constexpr const char* kNoteKof98Tail =
     "note: %s does not repeat 0x400000-0x4FFFFF from 0x500000 on, as MAME's decryption leaves it";
 inline constexpr const char* kNoteSoundWindow =
     "note: %s keeps MAME's 64 KiB window of the sound CPU in front of the M1; the M1 is taken from 0x10000";
+inline constexpr const char* kNoteNoSha1 = "note: the list gives no SHA-1: %s proven by CRC32 and size alone";
 inline constexpr const char* kNoteFixAgrees = "note: the fix file %s agrees with the fix layer at the end of the sprites";
 inline constexpr const char* kNoteFixDiffers =
     "note: the fix file %s differs from the fix layer at the end of the sprites (first at 0x%s); MAME shows the sprites' own";

@@ -6,6 +6,7 @@
 #include "program/commands.hpp"
 #include "list/sets.hpp"
 #include "report/candidates.hpp"
+#include "set/checks.hpp"
 #include "set/verify.hpp"
 #include "identify/identify.hpp"
 #include "program_error.hpp"
@@ -40,7 +41,9 @@ int check(const std::vector<Game>& sets, const VerifyRequest& request, Container
     game = the_one(identify(sets, inputs, {}, true, &known), inputs, request.list, con.out).game;
   }
   const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
-  print_report(con.out, *game, verdicts);
+  std::vector<std::string> notes;
+  note_no_sha1(*game, notes);
+  print_report(con.out, *game, verdicts, notes);
   return verdicts_status(verdicts);
 }
 

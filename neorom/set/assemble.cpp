@@ -75,6 +75,7 @@ class SetPlanner {
 
   SetPlan run(bool split) {
     note_unknown_protection(game_, protection_, plan_.notes);
+    note_no_sha1(game_, plan_.notes);
     Routes routes = route(game_, protection_, plan_.sources, split, plan_.verdicts);
     for (std::size_t i : routes.sourceless) plan_sourceless(i);
     for (std::size_t s = 0; s < plan_.sources.size(); ++s) plan_source(s, routes);

@@ -54,6 +54,17 @@ void note_unknown_protection(const Game& game, const Protection* protection, std
       notes.push_back(fill(txt::kNoteUnknownProtection, {device}));
 }
 
+void note_no_sha1(const Game& game, std::vector<std::string>& notes) {
+  const auto unproven = std::count_if(game.roms.begin(), game.roms.end(), [](const RomEntry& r) {
+    return !r.board() && r.crc && !r.sha1 && r.status != DumpStatus::nodump;
+  });
+  const auto own = std::count_if(game.roms.begin(), game.roms.end(), [](const RomEntry& r) { return !r.board(); });
+  if (unproven == 0) return;
+  std::string which = unproven == own ? "every ROM is" : unproven == 1 ? "1 ROM is" : "";
+  if (which.empty()) which = decimal(static_cast<std::uint64_t>(unproven)) + " ROMs are";
+  notes.push_back(fill(txt::kNoteNoSha1, {which}));
+}
+
 void check_fix(const std::vector<SourceOption>& sources, const std::vector<std::uint8_t>& expected,
                const SourceLoader& load, std::vector<std::string>& notes) {
   for (const SourceOption& option : sources) {

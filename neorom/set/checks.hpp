@@ -15,6 +15,9 @@ namespace neo::rom {
 // A note for each protection device of the set that the table does not know.
 void note_unknown_protection(const Game& game, const Protection* protection, std::vector<std::string>& notes);
 
+// One note for a list that proves the set's ROMs by CRC32 and size alone.
+void note_no_sha1(const Game& game, std::vector<std::string>& notes);
+
 // A fix file given for a set whose fix layer is the sprites' end: checked
 // against `expected`, not used.
 void check_fix(const std::vector<SourceOption>& sources, const std::vector<std::uint8_t>& expected,

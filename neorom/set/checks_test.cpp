@@ -59,5 +59,31 @@ TEST(Checks, ManyRomsSideBySideAreCheckedInOneSweep) {
   EXPECT_EQ(verdicts[kRoms].reason, "; the list puts r49898 over the same bytes");
 }
 
+TEST(Checks, AListWithoutSha1IsSaidOnce) {
+  RomEntry with = placed("a", "maincpu", 0, 4), without = with, bios = with, nodump = with;
+  with.crc = without.crc = bios.crc = 1;
+  with.sha1 = Sha1{};
+  bios.bios = "euro";
+  nodump.status = DumpStatus::nodump;
+  struct Case {
+    std::vector<RomEntry> roms;
+    std::vector<std::string> notes;
+  };
+  const std::string every = "note: the list gives no SHA-1: every ROM is proven by CRC32 and size alone";
+  const Case cases[] = {
+      {{with, with, bios}, {}},
+      {{without, without, bios}, {every}},
+      {{with, without, nodump}, {"note: the list gives no SHA-1: 1 ROM is proven by CRC32 and size alone"}},
+      {{without, without, with}, {"note: the list gives no SHA-1: 2 ROMs are proven by CRC32 and size alone"}},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    game.roms = c.roms;
+    std::vector<std::string> notes;
+    note_no_sha1(game, notes);
+    EXPECT_EQ(notes, c.notes) << c.roms.size();
+  }
+}
+
 }  // namespace
 }  // namespace neo::rom
