@@ -11,6 +11,7 @@
 #include "cuts/crc_index.hpp"
 #include "identify/names.hpp"
 #include "identify/set_facts.hpp"
+#include "planning/load_rules.hpp"
 #include "planning/planner.hpp"
 
 namespace neo::rom {
@@ -61,6 +62,30 @@ void Evidence::index(std::size_t s) {
     if (rom.region.empty() && rom.size >= kBlock && rom.size % kBlock == 0) unplaced_sizes_.insert(rom.size);
   }
   plan_cuts(s, placed_regions(game));
+  plan_rule_cuts(s);
+}
+
+// A DAT places nothing, but MAME's loading rules place a ROM by its set's
+// and its own name (a P1 with its halves swapped): cut as the rule cuts.
+void Evidence::plan_rule_cuts(std::size_t s) {
+  const Game& game = sets_[s];
+  std::map<std::string, Member> members;
+  for (std::size_t r = 0; r < game.roms.size(); ++r) {
+    const RomEntry& rom = game.roms[r];
+    if (rom.board() || rom.placed() || !rom.crc) continue;
+    const LoadRule* rule = find_load_rule(game.name, rom.name, rom.crc);
+    if (rule == nullptr) continue;
+    const std::string region(rule->region);
+    if (region == region::kSprites || region == region::kFixed) continue;
+    std::string note;
+    auto plan = loading_plan(game, rom, region, SourceKind::plain, note);
+    if (!plan || plan->has_filled()) continue;
+    shortest_cut_ = std::min(shortest_cut_, plan->end());
+    of_[s].cuts[r] = std::move(plan);
+    members.try_emplace(region, Member{s, region, {}}).first->second.roms.push_back(r);
+  }
+  for (auto& [region, member] : members)
+    groups_[lock_key(find_protection(game.name), region)].push_back(std::move(member));
 }
 
 // Each ROM's cut of a plain file is the same whatever the file: planned
@@ -218,6 +243,12 @@ std::size_t Evidence::best_for(std::size_t s, const std::string& region) const {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
       if (named_program(inputs_[i]) && only_[i].empty() && inputs_[i].size <= limit_) return i;
   return kNoInput;
+}
+
+std::optional<std::string> Evidence::region_proved(std::size_t s, std::size_t i) const {
+  for (const auto& [region, counts] : of_[s].by_region)
+    if (!region.empty() && counts.count(i) > 0) return region;
+  return std::nullopt;
 }
 
 bool Evidence::proved(std::size_t s, const std::string& region, std::size_t i) const {

@@ -57,6 +57,9 @@ class Evidence {
   // the one that did for other sets, or the one named as a program. A ROM
   // of a port that was patched is still made of it, and judged.
   std::size_t best_for(std::size_t s, const std::string& region) const;
+  // The region of the set whose ROMs the input proved, if any: a DAT's
+  // ROMs that a loading rule places.
+  std::optional<std::string> region_proved(std::size_t s, std::size_t i) const;
   // Whether the input proved a ROM of the region for the set.
   bool proved(std::size_t s, const std::string& region, std::size_t i) const;
 
@@ -72,6 +75,7 @@ class Evidence {
   };
   void index(std::size_t s);
   void plan_cuts(std::size_t s, const std::set<std::string>& regions);
+  void plan_rule_cuts(std::size_t s);
   bool given_region(const std::string& region) const;
   void match_whole(std::size_t i, const std::vector<std::uint8_t>& bytes);
   void slide(std::size_t i, const std::vector<std::uint8_t>& bytes);

@@ -366,5 +366,31 @@ TEST_F(Identify, ListsWithoutANeogeoSetOrProofSayWhy) {
   EXPECT_EQ(unproven.out, "no set of " + list_ + " is proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
 }
 
+// A DAT gives no regions and no offsets: MAME's loading rule of the set's
+// name still places mslug's P1, whose halves MAME loads swapped, and the
+// BIOS ROMs are known by their checksums though the DAT holds no BIOS set.
+TEST(IdentifyDat, ALoadingRuleServesADatByContent) {
+  test::ScratchFolder dir("identify-dat");
+  const Bytes program = test::random_bytes(0x200000, 21);
+  Bytes p1(program.begin() + 0x100000, program.end());
+  p1.insert(p1.end(), program.begin(), program.begin() + 0x100000);
+  const Digest d = digest_of(p1.data(), p1.size());
+  const std::string dat = "<datafile><game name=\"mslug\" romof=\"neogeo\"><rom name=\"201-p1.p1\" size=\"2097152\" crc=\"" +
+                          crc_text(d.crc) + "\"/><rom name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" "
+                          "crc=\"c2ea0cfd\"/></game></datafile>";
+  const std::string list = dir.path("mslug.dat");
+  ASSERT_TRUE(test::write_file(list, Bytes(dat.begin(), dat.end())));
+  fs::create_directory(dir.path("port"));
+  ASSERT_TRUE(test::write_file(dir.path("port/mslug_game_m68k"), program));
+  const std::string out = dir.path("out");
+  const test_run::Ran built = test_run::neorom({"build", list, dir.path("port"), "-o", out});
+  EXPECT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_NE(built.out.find("mslug: 1 of 1 ROMs ok"), std::string::npos) << built.out;
+  EXPECT_NE(built.out.find("note: the list gives no SHA-1: every ROM is proven by CRC32 and size alone"),
+            std::string::npos) << built.out;
+  EXPECT_EQ(test::read_file(out + "/201-p1.p1"), p1);
+  EXPECT_FALSE(fs::exists(out + "/sfix.sfix"));
+}
+
 }  // namespace
 }  // namespace neo::rom

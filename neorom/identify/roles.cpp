@@ -69,6 +69,8 @@ class Roles {
         use(i, source_of(in, std::string(region::kFixed), SourceKind::fix));
       else if (evidence_.proved(s_, "", i))
         use(i, source_of(in, named_program(in) ? std::string(region::kMainCpu) : base_name(in), SourceKind::plain));
+      else if (const auto region = evidence_.region_proved(s_, i))
+        use(i, source_of(in, *region, SourceKind::plain));
     }
   }
 

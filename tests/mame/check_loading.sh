@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # check_loading.sh [--neorom PATH] [--mame PATH] [--port-files PATH]
-#                  [--jobs N] [--mame-checksums] [--by-content] [--keep DIR] [SET...]
+#                  [--jobs N] [--mame-checksums] [--by-content] [--dat DAT]
+#                  [--keep DIR] [SET...]
 # Checks that neorom rebuilds NEOGEO sets as MAME loads them (mame_sets.sh
 # tells how). No SET: every NEOGEO cartridge set of MAME's list. With
 # --by-content, neorom gets the port's folder alone and a list of two sets,
-# and names the set and each file's role by itself. One line a set, then "N
+# and names the set and each file's role by itself. With --dat, the same
+# by content from another emulator's whole DAT (FinalBurn Neo's), the set's
+# checksums those of the random ROMs. One line a set, then "N
 # of M sets right"; status 0 when all are right, 1 when any is wrong, 2 when
 # the check cannot run.
 set -uo pipefail
@@ -21,6 +24,7 @@ jobs=2
 keep=""
 MS_MAME_CHECKSUMS=0
 MS_BY_CONTENT=0
+MS_DAT=
 sets=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -31,7 +35,8 @@ while [ $# -gt 0 ]; do
     --mame-checksums) MS_MAME_CHECKSUMS=1; shift ;;
     --keep) keep=${2:?--keep needs a folder}; shift 2 ;;
     --by-content) MS_BY_CONTENT=1; shift ;;
-    -h | --help) sed -n '3,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --dat) MS_DAT=$(cd "$(dirname "${2:?--dat needs a file}")" && pwd)/$(basename "$2") || ms_die "no DAT at $2"; shift 2 ;;
+    -h | --help) sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) ms_die "unknown option $1 (--help tells the options)" ;;
     *) sets+=("$1"); shift ;;
   esac
@@ -42,7 +47,7 @@ done
 MS_MAME=$(ms_find_mame "$mame") || exit 2
 MS_NEOROM=$neorom
 MS_PORT_FILES=$port_files
-export MS_MAME MS_NEOROM MS_PORT_FILES MS_MAME_CHECKSUMS MS_BY_CONTENT
+export MS_MAME MS_NEOROM MS_PORT_FILES MS_MAME_CHECKSUMS MS_BY_CONTENT MS_DAT
 
 if [ -n "$keep" ]; then
   mkdir -p "$keep" || ms_die "cannot make $keep"

@@ -151,6 +151,34 @@ ms_checksummed_list() {
   rm "$sums"
 }
 
+# ms_checksummed_dat DAT SET ROMDIR OUT: another emulator's DAT, each ROM of
+# SET's entry with the crc (and sha1, if any) of the random file of its name.
+ms_checksummed_dat() {
+  local sums=$4.sums name
+  : >"$sums"
+  for name in "$3"/*; do
+    printf '%s %s %s\n' "${name##*/}" "$(ms_crc "$name")" "$(sha1sum <"$name" | cut -c1-40)" >>"$sums"
+  done
+  awk -v set="$2" '
+    FNR == NR { crc[$1] = $2; sha[$1] = $3; next }
+    function attr(key) {
+      if (!match($0, " " key "=\"[^\"]*\"")) return ""
+      return substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 4)
+    }
+    /<(game|machine)[ >]/ { inside = attr("name") == set; seen = seen || inside }
+    /<\/(game|machine)>/ { inside = 0 }
+    /<rom / && inside && (attr("name") in crc) {
+      n = attr("name")
+      sub(/ crc="[^"]*"/, " crc=\"" crc[n] "\"")
+      sub(/ sha1="[^"]*"/, " sha1=\"" sha[n] "\"")
+    }
+    { print }
+    END { if (!seen) exit 1 }' "$sums" "$1" >"$4"
+  local status=$?
+  rm "$sums"
+  return $status
+}
+
 # The Lua script that has MAME dump the cartridge's regions (and the board's
 # mcu, which the cartridge's ROM fills) to NAME.bin in the current folder,
 # and list them in regions.txt once every dump is written.
@@ -305,7 +333,12 @@ ms_check_set() {
   local args=()
   mapfile -t args < <(ms_region_args "$list" "$set" "$dir/port")
   local zip=$dir/out/$set.zip
-  if [ "${MS_BY_CONTENT:-0}" = 1 ]; then
+  if [ -n "${MS_DAT:-}" ]; then
+    # Another emulator's whole DAT, with this set's checksums those of the
+    # random ROMs, and the port's folder alone: by content, no --game.
+    ms_checksummed_dat "$MS_DAT" "$set" "$roms" "$dir/$set.dat" || { echo "$set wrong: not in $MS_DAT"; return 1; }
+    "$MS_NEOROM" build "$dir/$set.dat" "$dir/port" -o "$zip" >"$dir/neorom.out" 2>&1
+  elif [ "${MS_BY_CONTENT:-0}" = 1 ]; then
     # The port's folder alone, and a list of two sets: this one and another
     # (its parent, or joyjoy) with MAME's own checksums, which the random
     # ROMs never match. neorom must name the set and every file's role.
