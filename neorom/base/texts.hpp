@@ -7,15 +7,18 @@
 namespace neo::neorom_text {
 
 inline constexpr const char* kUsage =
-    "usage: neorom build LIST [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
+    "usage: neorom build [LIST] [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
     "                         [--program FILE] [--region NAME=FILE]... [--split] -o OUT\n"
-    "       neorom verify LIST [--game NAME] PATH\n"
-    "       neorom identify LIST [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
+    "       neorom verify [LIST] [--game NAME] PATH\n"
+    "       neorom identify [LIST] [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
     "                         [--program FILE] [--region NAME=FILE]...\n"
     "Builds a game's ROM set from a port's files, or checks one, against the\n"
-    "emulator's ROM list (MAME -listxml output or a Logiqx XML DAT); identify\n"
-    "names the sets of the list that the port's files rebuild, best first.\n"
+    "emulator's ROM list; identify names the sets of the list that the port's\n"
+    "files rebuild, best first.\n"
     "\n"
+    "  LIST               MAME -listxml output or a Logiqx XML DAT (FinalBurn Neo's),\n"
+    "                     told by its content anywhere among the arguments; without\n"
+    "                     one, MAME 0.251's NEOGEO list built into neorom\n"
     "  PORT               a port's file, a folder, or a zip such as its APK or OBB:\n"
     "                     what each file feeds is found by its bytes\n"
     "  --game NAME        the machine of the list (else the one the files prove)\n"
@@ -35,7 +38,7 @@ inline constexpr const char* kUsage =
     "when the best is partial. Without --game on a list of many sets, build and\n"
     "verify go on only with a set that is wholly proven.\n"
     "\n"
-    "example: neorom build mame.xml mslugx.apk -o mslugx.zip\n";
+    "example: neorom build mslugx.apk -o mslugx.zip\n";
 inline constexpr const char* kVersion = "neorom %s\n";
 inline constexpr const char* kTryHelp = "Try 'neorom --help'.\n";
 inline constexpr const char* kError = "neorom: %s\n";
@@ -49,7 +52,6 @@ inline constexpr const char* kTwice = "option '%s' given twice";
 inline constexpr const char* kRegionForm = "--region takes NAME=FILE, not '%s'";
 inline constexpr const char* kRegionMadeOf =
     "region %s (%s) is made of the decrypted sound program: give it as --region %s=FILE";
-inline constexpr const char* kNoList = "no ROM list given";
 inline constexpr const char* kNoOutput = "build needs -o OUT";
 inline constexpr const char* kNoPath = "verify needs the folder or zip to check";
 inline constexpr const char* kExtra = "unexpected argument '%s'";
@@ -60,6 +62,8 @@ inline constexpr const char* kNotForIdentify = "option '%s' is for build, not id
 inline constexpr const char* kNotForVerify = "option '%s' is for build, not verify";
 
 // Lists.
+inline constexpr const char* kUsingBuiltin = "list: %s\n";
+inline constexpr const char* kBuiltinList = "MAME 0.251's NEOGEO list (built in)";
 inline constexpr const char* kListUnreadable = "cannot read the list %s: %s";
 inline constexpr const char* kListMalformed = "%s:%s: malformed list: %s";
 inline constexpr const char* kListKind = "%s is neither a MAME -listxml list nor a Logiqx XML DAT";

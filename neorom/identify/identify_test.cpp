@@ -364,6 +364,11 @@ TEST_F(Identify, ListsWithoutANeogeoSetOrProofSayWhy) {
   const Ran unproven = neorom({"identify", list_, file});
   EXPECT_EQ(unproven.status, 1);
   EXPECT_EQ(unproven.out, "no set of " + list_ + " is proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
+  // No list given: MAME's NEOGEO list built in serves, and is named.
+  const Ran builtin = neorom({"identify", file});
+  EXPECT_EQ(builtin.status, 1) << builtin.err;
+  EXPECT_EQ(builtin.out, "list: MAME 0.251's NEOGEO list (built in)\nno set of MAME 0.251's NEOGEO list (built in) is "
+                         "proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
 }
 
 // A DAT gives no regions and no offsets: MAME's loading rule of the set's

@@ -9,11 +9,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "base/texts.hpp"
 #include "characters.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
+#include "list/builtin_list.hpp"
 #include "list/rom_list.hpp"
 #include "printed.hpp"
 
@@ -243,15 +247,73 @@ void read_list(const std::string& path, ListReader& reader) {
 
 }  // namespace
 
+namespace {
+
+// Past the byte-order mark, blanks, the XML declaration, comments and the
+// document type: where the first element starts, or npos.
+std::size_t first_element(std::string_view t) {
+  std::size_t at = t.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  for (;;) {
+    at = t.find_first_not_of(" \t\r\n", at);
+    if (at == std::string_view::npos || t[at] != '<') return std::string_view::npos;
+    const std::string_view rest = t.substr(at);
+    std::size_t end = std::string_view::npos;
+    if (rest.rfind("<?", 0) == 0) {
+      end = t.find("?>", at);
+      if (end != std::string_view::npos) end += 2;
+    } else if (rest.rfind("<!--", 0) == 0) {
+      end = t.find("-->", at);
+      if (end != std::string_view::npos) end += 3;
+    } else if (rest.rfind("<!", 0) == 0) {
+      // A document type, with or without its own declarations in [ ].
+      const std::size_t close = t.find('>', at), open = t.find('[', at);
+      end = open < close ? t.find("]>", open) : close;
+      if (end != std::string_view::npos) end += open < close ? 2 : 1;
+    } else {
+      return at;
+    }
+    if (end == std::string_view::npos) return std::string_view::npos;
+    at = end;
+  }
+}
+
+}  // namespace
+
+bool holds_list(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file_path(path), ec)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) return false;
+  std::string head(std::size_t{1} << 16, '\0');
+  head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  const std::size_t at = first_element(head);
+  if (at == std::string::npos) return false;
+  for (std::string_view root : {"<mame", "<datafile"}) {
+    const std::size_t after = at + root.size();
+    if (head.compare(at, root.size(), root) == 0 && after < head.size() &&
+        std::string_view(" \t\r\n>/").find(head[after]) != std::string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+std::string list_label(const std::string& path) { return path.empty() ? txt::kBuiltinList : path; }
+
 Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
-  ListReader reader(path, game);
-  read_list(path, reader);
+  ListReader reader(list_label(path), game);
+  if (path.empty())
+    reader.feed(builtin_list().data(), builtin_list().size(), true);
+  else
+    read_list(path, reader);
   return reader.result();
 }
 
 std::vector<Game> read_neogeo_sets(const std::string& path) {
-  ListReader reader(path, std::nullopt, true);
-  read_list(path, reader);
+  ListReader reader(list_label(path), std::nullopt, true);
+  if (path.empty())
+    reader.feed(builtin_list().data(), builtin_list().size(), true);
+  else
+    read_list(path, reader);
   return reader.sets();
 }
 

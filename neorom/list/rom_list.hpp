@@ -80,8 +80,13 @@ class ListReader {
   std::unique_ptr<State> state_;
 };
 
-// Reads the list file `path` in pieces.
+// Reads the list file `path` in pieces; with no path, the list built in.
 Game read_rom_list(const std::string& path, const std::optional<std::string>& game);
+// The list's name in messages: its path, or what the built-in list is.
+std::string list_label(const std::string& path);
+// Whether the file is a ROM list by its first bytes: XML whose first
+// element is MAME's list or a DAT. Only a regular file is opened.
+bool holds_list(const std::string& path);
 
 // The same over a list held in memory.
 Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
+#include <algorithm>
 #include <string>
 
 namespace neo::rom {
@@ -373,6 +376,50 @@ TEST(NeogeoSets, AListOfEndlessSetsIsRefused) {
   } catch (const ListError& e) {
     EXPECT_EQ(std::string(e.what()), "list:1: more than 4096 NEOGEO sets");
   }
+}
+
+TEST(BuiltinList, HoldsMamesNeogeoSetsAndBios) {
+  const std::vector<Game> sets = read_neogeo_sets("");
+  EXPECT_EQ(sets.size(), 281u);
+  const auto kof97 = std::find_if(sets.begin(), sets.end(), [](const Game& g) { return g.name == "kof97"; });
+  ASSERT_NE(kof97, sets.end());
+  EXPECT_EQ(kof97->description, "The King of Fighters '97 (NGM-2320)");
+  EXPECT_EQ(kof97->bios_set, "neogeo");
+  // As MAME 0.251 lists it: its first cartridge ROM and how many it has.
+  const auto p1 = std::find_if(kof97->roms.begin(), kof97->roms.end(), [](const RomEntry& r) { return !r.board(); });
+  ASSERT_NE(p1, kof97->roms.end());
+  EXPECT_EQ(p1->name, "232-p1.p1");
+  EXPECT_EQ(p1->crc, 0x7db81ad9u);
+  EXPECT_EQ(p1->region, "cslot1:maincpu");
+  EXPECT_EQ(std::count_if(kof97->roms.begin(), kof97->roms.end(), [](const RomEntry& r) { return !r.board(); }), 13);
+  EXPECT_TRUE(read_rom_list("", std::string("neogeo")).isbios);
+  EXPECT_EQ(list_label(""), "MAME 0.251's NEOGEO list (built in)");
+}
+
+TEST(ListFile, IsToldByItsFirstElement) {
+  test::ScratchFolder dir("list-file");
+  const std::string dtd = "<!DOCTYPE mame [\n" + std::string(20000, ' ') + "<!ELEMENT mame (machine+)>\n]>\n";
+  const struct {
+    std::string text;
+    bool list;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?>\n" + dtd + "<mame build=\"0.251\">\n", true},  // a DTD past the first 4 KiB
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- made by hand --><datafile>", true},
+      {"<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" \"x.dtd\">\n<datafile>", true},
+      {"  <mame/>", true},
+      {"<mamex>", false},
+      {"<softwarelist name=\"neogeo\">", false},
+      {"PK\x03\x04 a zip", false},
+      {"", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string path = dir.path("f" + std::to_string(n++));
+    ASSERT_TRUE(test::write_file(path, test::Bytes(c.text.begin(), c.text.end())));
+    EXPECT_EQ(holds_list(path), c.list) << c.text.substr(0, 40);
+  }
+  EXPECT_FALSE(holds_list(dir.path("")));  // a folder
+  EXPECT_FALSE(holds_list(dir.path("missing.xml")));
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ namespace {
 // The list and the sources must survive the run: no ROM may be written over one.
 void refuse_sources_as_output(const BuildRequest& request, const std::vector<Input>& found, const Game& game,
                               const RomSink& out) {
-  std::vector<std::string> inputs{request.list};
+  std::vector<std::string> inputs;
+  if (!request.list.empty()) inputs.push_back(request.list);
   for (const SourceOption& s : request.sources) inputs.push_back(s.path);
   for (const Input& in : found)
-    if (inputs.back() != in.path) inputs.push_back(in.path);
+    if (inputs.empty() || inputs.back() != in.path) inputs.push_back(in.path);
   auto check = [&](const fs::path& target) {
     std::error_code ec;
     for (const std::string& input : inputs) {
@@ -68,7 +69,7 @@ int build(const BuildRequest& request, const Console& con) {
   const std::vector<Input> inputs = gather_inputs(request.ports);
   if (sets.size() > 1) {
     // The plan identify made of the set it names is the one written.
-    Candidate chosen = the_one(identify(sets, inputs, request.sources), inputs, request.list, con.out);
+    Candidate chosen = the_one(identify(sets, inputs, request.sources), inputs, list_label(request.list), con.out);
     const Game& game = *chosen.game;
     if (request.split) leave_shared_to_parent(game, chosen.made);
     const auto out = open_sink(request.out);

@@ -2,6 +2,7 @@
 #include "program/cli.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@
 #include "program/commands.hpp"
 #include "console.hpp"
 #include "base/texts.hpp"
+#include "characters.hpp"
+#include "file_path.hpp"
+#include "list/rom_list.hpp"
 #include "program_error.hpp"
 
 #ifndef NEOROM_VERSION
@@ -23,6 +27,8 @@
 #endif
 
 namespace neo::rom {
+
+namespace fs = std::filesystem;
 
 namespace txt = neorom_text;
 
@@ -39,10 +45,33 @@ struct Given {
   std::vector<SourceOption> sources;
   bool split = false;
   std::vector<std::string> build_options;  // as named, for a verify that got them
-  std::string list;
-  std::string path;
-  std::vector<std::string> ports;
+  std::vector<std::string> args;  // the list, if given, and the ports or the path
 };
+
+bool named_like_list(const std::string& arg) {
+  std::string ext = path_text(file_path(arg).extension());
+  for (char& c : ext) c = ascii_lower(c);
+  return ext == ".xml" || ext == ".dat";
+}
+
+// The list among the arguments, told by its content wherever it stands;
+// else a first argument that names no file but a list's, for the reader to
+// say it is missing; else none, and the list built in serves.
+std::string take_list(std::vector<std::string>& args) {
+  for (auto it = args.begin(); it != args.end(); ++it)
+    if (holds_list(*it)) {
+      std::string list = std::move(*it);
+      args.erase(it);
+      return list;
+    }
+  std::error_code ec;
+  if (!args.empty() && named_like_list(args[0]) && !fs::exists(file_path(args[0]), ec)) {
+    std::string list = std::move(args[0]);
+    args.erase(args.begin());
+    return list;
+  }
+  return "";
+}
 
 void add_source(Given& g, const std::string& option, std::string_view region, const std::string& path,
                 SourceKind kind) {
@@ -90,6 +119,11 @@ int reported(int status, const Console& con) {
   return kError;
 }
 
+// A list given is named by the user; the one built in is said, once.
+void say_list(const std::string& list, const Console& con) {
+  if (list.empty()) say(con.out, txt::kUsingBuiltin, {txt::kBuiltinList});
+}
+
 // Error text names files as given, and a name may hold terminal escapes.
 ProgramError said(const ProgramError& e) { return ProgramError(e.kind(), printable(e.what())); }
 
@@ -99,15 +133,19 @@ Request read_command_line(int argc, char** argv) {
   Given g;
   CommandLine line(kLineTexts);
   add_options(line, g);
+  // Two positionals, as CLI11 reads them best after options and --; which
+  // is the list is told after, by content.
+  std::string first, second;
+  std::vector<std::string> rest;
   CLI::App& build = line.command("build");
-  build.add_option("list", g.list);
-  build.add_option("ports", g.ports);
+  build.add_option("first", first);
+  build.add_option("rest", rest);
   CLI::App& verify = line.command("verify");
-  verify.add_option("list", g.list);
-  verify.add_option("path", g.path);
+  verify.add_option("first", first);
+  verify.add_option("second", second);
   CLI::App& identify = line.command("identify");
-  identify.add_option("list", g.list);
-  identify.add_option("ports", g.ports);
+  identify.add_option("first", first);
+  identify.add_option("rest", rest);
 
   Request r;
   switch (line.parse(argc, argv)) {
@@ -120,28 +158,32 @@ Request read_command_line(int argc, char** argv) {
     case CommandLine::Asked::run:
       break;
   }
-  if (g.list.empty()) throw usage_error(txt::kNoList);
   const std::string command = line.chosen()->get_name();
+  for (std::string* arg : {&first, &second})
+    if (!arg->empty()) g.args.push_back(std::move(*arg));
+  g.args.insert(g.args.end(), rest.begin(), rest.end());
+  const std::string list = take_list(g.args);
   if (command == "build") {
     if (!g.out) throw usage_error(txt::kNoOutput);
-    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSource);
+    if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSource);
     r.what = Request::What::build;
-    r.build = {g.list, g.game, g.sources, g.ports, *g.out, g.split};
+    r.build = {list, g.game, g.sources, g.args, *g.out, g.split};
     return r;
   }
   if (command == "identify") {
     for (const std::string& option : g.build_options)
       if (option == "-o" || option == "--output" || option == "--split")
         throw usage_error(fill(txt::kNotForIdentify, {option}));
-    if (g.sources.empty() && g.ports.empty()) throw usage_error(txt::kNoSourceToIdentify);
+    if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSourceToIdentify);
     r.what = Request::What::identify;
-    r.identify = {g.list, g.game, g.sources, g.ports};
+    r.identify = {list, g.game, g.sources, g.args};
     return r;
   }
   if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForVerify, {g.build_options[0]}));
-  if (g.path.empty()) throw usage_error(txt::kNoPath);
+  if (g.args.empty()) throw usage_error(txt::kNoPath);
+  if (g.args.size() > 1) throw usage_error(fill(txt::kExtra, {g.args[1]}));
   r.what = Request::What::verify;
-  r.verify = {g.list, g.game, g.path};
+  r.verify = {list, g.game, g.args[0]};
   return r;
 }
 
@@ -157,10 +199,13 @@ int run(int argc, char** argv, const Console& con) {
         say(con.out, txt::kVersion, {NEOROM_VERSION});
         return kAllOk;
       case Request::What::build:
+        say_list(r.build.list, con);
         return reported(build(r.build, con), con);
       case Request::What::verify:
+        say_list(r.verify.list, con);
         return reported(verify(r.verify, con), con);
       case Request::What::identify:
+        say_list(r.identify.list, con);
         return reported(identify(r.identify, con), con);
     }
   } catch (const ProgramError& e) {

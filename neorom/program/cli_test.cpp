@@ -94,6 +94,28 @@ TEST(CommandLine, TwoDashesLetListsAndPathsBeginWithADash) {
   EXPECT_EQ(q.build.ports, std::vector<std::string>{"-name"});
 }
 
+TEST(CommandLine, TheListIsToldByItsContentAnywhereOrBuiltIn) {
+  test::ScratchFolder dir("cli-list");
+  const std::string list = dir.path("neogeo.dat"), port = dir.path("port.apk");
+  const std::string xml = "<datafile><game name=\"a\"/></datafile>";
+  ASSERT_TRUE(test::write_file(list, test::Bytes(xml.begin(), xml.end())));
+  ASSERT_TRUE(test::write_file(port, test::Bytes{'P', 'K', 3, 4}));
+  const Request after = read({"build", port, list, "-o", "out"});
+  EXPECT_EQ(after.build.list, list);
+  EXPECT_EQ(after.build.ports, std::vector<std::string>{port});
+  const Request none = read({"identify", port});
+  EXPECT_EQ(none.identify.list, "");
+  EXPECT_EQ(none.identify.ports, std::vector<std::string>{port});
+  const Request set = read({"verify", port});
+  EXPECT_EQ(set.verify.list, "");
+  EXPECT_EQ(set.verify.path, port);
+  const Request both = read({"verify", port, list});
+  EXPECT_EQ(both.verify.list, list);
+  EXPECT_EQ(both.verify.path, port);
+  // A list named first that is not there is still the list, for its reader to say so.
+  EXPECT_EQ(read({"verify", "gone.xml", port}).verify.list, "gone.xml");
+}
+
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(read({"--help"}).what, Request::What::help);
   EXPECT_EQ(read({"build", "-h"}).what, Request::What::help);
@@ -110,7 +132,7 @@ TEST(CommandLine, RefusesWrongCommandLinesInTheProgramsWords) {
       {{}, "no command given: build, verify or identify"},
       {{"--game", "g"}, "no command given: build, verify or identify"},
       {{"make", "x.xml"}, "unknown command 'make': build, verify or identify"},
-      {{"build"}, "no ROM list given"},
+      {{"build"}, "build needs -o OUT"},  // no list: the one built in
       {{"build", "x.xml", "--tiles", "t"}, "build needs -o OUT"},
       {{"build", "x.xml", "-o", "out"},
        "build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region"},
@@ -156,7 +178,7 @@ TEST(Run, UsageErrorsPointAtHelpAndEndWithStatusTwo) {
   EXPECT_EQ(err, "neorom: unknown option '--bogus'\nTry 'neorom --help'.\n");
   EXPECT_EQ(out, "");
   EXPECT_EQ(run_neorom({"--help"}, out, err), 0);
-  EXPECT_EQ(out.rfind("usage: neorom build LIST", 0), 0u);
+  EXPECT_EQ(out.rfind("usage: neorom build [LIST]", 0), 0u);
   EXPECT_EQ(err, "");
   // A failure of the work is no usage error: no pointer at --help.
   EXPECT_EQ(run_neorom({"verify", "no such list.xml", "set"}, out, err), 2);

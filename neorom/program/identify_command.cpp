@@ -17,13 +17,13 @@ int identify(const IdentifyRequest& request, const Console& con) {
   // A list of one machine is taken only when it is a NEOGEO set.
   const std::vector<Game> sets = request.game ? std::vector<Game>{read_rom_list(request.list, request.game)}
                                               : read_neogeo_sets(request.list);
-  if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {request.list}));
+  if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {list_label(request.list)}));
   const std::uint64_t limit = read_limit(sets);
   for (const SourceOption& s : request.sources) check_size(s, limit);
   const std::vector<Input> inputs = gather_inputs(request.ports);
   const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
   if (ranked.empty()) {
-    say(con.out, txt::kSummaryEnd, {fill(txt::kNothingProven, {request.list})});
+    say(con.out, txt::kSummaryEnd, {fill(txt::kNothingProven, {list_label(request.list)})});
     for (const Input& in : inputs)
       say(con.out, txt::kIndented,
           {in.package ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), txt::kNestedPackage})

@@ -38,7 +38,7 @@ int check(const std::vector<Game>& sets, const VerifyRequest& request, Container
     // The files' bytes say which set they are; then each is checked by its
     // name. A split clone's set holds only its own ROMs.
     const std::vector<Input> inputs = gather_inputs({request.path});
-    game = the_one(identify(sets, inputs, {}, true, &known), inputs, request.list, con.out).game;
+    game = the_one(identify(sets, inputs, {}, true, &known), inputs, list_label(request.list), con.out).game;
   }
   const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
   std::vector<std::string> notes;

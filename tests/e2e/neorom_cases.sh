@@ -540,7 +540,7 @@ case_usage_errors() {
   expect_err $'neorom: no command given: build, verify or identify\nTry \'neorom --help\'.\n'
   tool neorom --help
   expect_status 0
-  expect_out_has 'usage: neorom build LIST'
+  expect_out_has 'usage: neorom build [LIST]'
   tool neorom --version
   expect_status 0
   expect_out $'neorom 1.0.0\n'
@@ -553,7 +553,7 @@ case_usage_errors() {
     expect_out ''
   done <<'EOF'
 make x.xml|unknown command 'make': build, verify or identify
-build|no ROM list given
+build|build needs -o OUT
 build x.xml --tiles t|build needs -o OUT
 build x.xml -o out|build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region
 build x.xml --tiles a --tiles b -o out|option '--tiles' given twice
