@@ -375,7 +375,25 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       : >build.times
       : >verify.times
       : >unzip.times
+      : >builtin.times
+      : >builtin_read.times
+      : >whole.times
       for ((i = 0; i < runs; i++)); do
+        # The list built in against MAME's whole list: read to its end, and
+        # identify of the same port (whose random bytes prove no set of
+        # either, so that every candidate is made in full).
+        t0=$(now_ns)
+        "$bin/neorom" verify --game no-such-set empty >/dev/null 2>&1 || true
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>builtin_read.times
+        t0=$(now_ns)
+        "$bin/neorom" identify port >/dev/null || true
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>builtin.times
+        t0=$(now_ns)
+        "$bin/neorom" identify mame.xml port >/dev/null || true
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>whole.times
         t0=$(now_ns)
         "$bin/neorom" verify --game no-such-set ident.xml empty >/dev/null 2>&1 || true
         t1=$(now_ns)
@@ -416,6 +434,13 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       unzip_ms=$(median <unzip.times | awk '{ printf "%.1f", $1 / 1e6 }')
       printf '%-9s %8s ms  identify %6s ms  ratio %5s (limit 1.3)\n' \
         "bc $set" "$build_ms" "$ident_ms" "$(awk -v a="$build_ms" -v b="$ident_ms" 'BEGIN { printf "%.2f", a / b }')"
+      local builtin_ms whole_ms builtin_read_ms
+      builtin_ms=$(median <builtin.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      builtin_read_ms=$(median <builtin_read.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      whole_ms=$(median <whole.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      printf '%-9s %8s ms  list read %6s ms  ratio %5s (limit 0.1); identify, nothing proven: %s ms, with -listxml %s ms\n' \
+        "ib $set" "$builtin_read_ms" "$read_ms" "$(awk -v a="$builtin_read_ms" -v b="$read_ms" 'BEGIN { printf "%.3f", a / b }')" \
+        "$builtin_ms" "$whole_ms"
       printf '%-9s %8s ms  unzip -t %6s ms, list read %6s ms  ratio to both %5s\n' \
         "vz $set" "$verify_ms" "$unzip_ms" "$read_ms" \
         "$(awk -v a="$verify_ms" -v b="$unzip_ms" -v c="$read_ms" 'BEGIN { printf "%.2f", a / (b + c) }')"
