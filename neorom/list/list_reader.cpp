@@ -232,7 +232,12 @@ bool ListReader::parse(const char* data, std::size_t size, bool last) {
 
 namespace {
 
+// The list file in pieces; with no path, the list built in.
 void read_list(const std::string& path, ListReader& reader) {
+  if (path.empty()) {
+    reader.feed(builtin_list().data(), builtin_list().size(), true);
+    return;
+  }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
   std::vector<char> piece(std::size_t{1} << 16);
@@ -301,19 +306,13 @@ std::string list_label(const std::string& path) { return path.empty() ? txt::kBu
 
 Game read_rom_list(const std::string& path, const std::optional<std::string>& game) {
   ListReader reader(list_label(path), game);
-  if (path.empty())
-    reader.feed(builtin_list().data(), builtin_list().size(), true);
-  else
-    read_list(path, reader);
+  read_list(path, reader);
   return reader.result();
 }
 
 std::vector<Game> read_neogeo_sets(const std::string& path) {
   ListReader reader(list_label(path), std::nullopt, true);
-  if (path.empty())
-    reader.feed(builtin_list().data(), builtin_list().size(), true);
-  else
-    read_list(path, reader);
+  read_list(path, reader);
   return reader.sets();
 }
 

@@ -6,6 +6,7 @@
 #include <expat.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -70,6 +71,9 @@ struct ListReader::State {
   // The root of the game's romof chain, unless the chain stops at a parent
   // the list did not hold (a list of one clone): that would name the parent.
   std::string bios_set_of(const Game& game) const;
+  // The game's romof chain walked to its root, or to the first name
+  // `stop_at` accepts; at most 8 steps, so a loop in the list ends.
+  std::string romof_root(const Game& game, const std::function<bool(const std::string&)>& stop_at) const;
   // Whether the game's romof chain has reached a BIOS machine of the list.
   bool bios_known(const Game& game) const;
   // The game as the commands take it, out of `m`. Throws ListError.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "base/regions.hpp"
@@ -59,14 +60,19 @@ bool RomEntry::board() const {
   return region == region::kZoomy || region == region::kSpritegenZoomy || region.ends_with(region::kBiosEnding);
 }
 
-std::string ListReader::State::bios_set_of(const Game& game) const {
-  if (game.isbios || game.romof.empty()) return "";
+std::string ListReader::State::romof_root(const Game& game, const std::function<bool(const std::string&)>& stop_at) const {
   std::string at = game.romof;
-  for (int steps = 0; steps < 8; ++steps) {
+  for (int steps = 0; steps < 8 && !stop_at(at); ++steps) {
     const auto it = romof_of.find(at);
     if (it == romof_of.end()) break;
     at = it->second;
   }
+  return at;
+}
+
+std::string ListReader::State::bios_set_of(const Game& game) const {
+  if (game.isbios || game.romof.empty()) return "";
+  const std::string at = romof_root(game, [](const std::string&) { return false; });
   return at == game.cloneof ? "" : at;
 }
 
@@ -143,14 +149,8 @@ void ListReader::State::keep_waiting() {
 
 bool ListReader::State::bios_known(const Game& game) const {
   if (game.isbios || game.romof.empty()) return true;
-  std::string at = game.romof;
-  for (int steps = 0; steps < 8; ++steps) {
-    if (bios_sets.count(at) > 0) return true;
-    const auto it = romof_of.find(at);
-    if (it == romof_of.end()) return false;
-    at = it->second;
-  }
-  return false;
+  auto is_bios = [&](const std::string& name) { return bios_sets.count(name) > 0; };
+  return is_bios(romof_root(game, is_bios));
 }
 
 namespace {
