@@ -66,7 +66,15 @@ inline constexpr const char* kUsingBuiltin = "list: %s\n";
 inline constexpr const char* kBuiltinList = "MAME 0.251's NEOGEO list (built in)";
 inline constexpr const char* kListUnreadable = "cannot read the list %s: %s";
 inline constexpr const char* kListMalformed = "%s:%s: malformed list: %s";
-inline constexpr const char* kListKind = "%s is neither a MAME -listxml list nor a Logiqx XML DAT";
+inline constexpr const char* kListKind = "%s is neither a MAME -listxml list nor a Logiqx or ClrMamePro DAT";
+inline constexpr const char* kTextDatString = "a string runs past the end of its line";
+inline constexpr const char* kTextDatLongWord = "a word longer than 1 MiB";
+inline constexpr const char* kTextDatUnclosed = "the text ends inside a block";
+inline constexpr const char* kTextDatNoKey = "a value or '(' without a name before it";
+inline constexpr const char* kTextDatNoBlock = "a block name not followed by '('";
+inline constexpr const char* kTextDatNoValue = "a name without its value";
+inline constexpr const char* kTextDatUnopened = "a ')' without its '('";
+inline constexpr const char* kTextDatDeep = "blocks nested more than 4 deep";
 inline constexpr const char* kListEntity =
     "%s:%s: entity declarations are not accepted in a ROM list";
 inline constexpr const char* kListBadNumber = "%s:%s: ROM %s has a bad %s '%s'";

@@ -19,6 +19,7 @@
 #include "file_path.hpp"
 #include "list/builtin_list.hpp"
 #include "list/rom_list.hpp"
+#include "list/text_dat.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -196,6 +197,34 @@ ListReader::~ListReader() {
 bool ListReader::feed(const char* data, std::size_t size, bool last) {
   State& s = *state_;
   if (s.chosen_complete) return false;
+  // Told by its first bytes: a text DAT is read through its XML twin.
+  if (!s.format_known) {
+    constexpr std::size_t kHeadKept = 4096;
+    s.head.append(data, std::min(size, kHeadKept));
+    const std::optional<bool> text = text_dat_verdict(s.head, last || s.head.size() >= kHeadKept);
+    if (!text) return true;
+    s.format_known = true;
+    if (*text) s.text_dat = std::make_unique<TextDat>(s.label);
+    // What was held back goes first, then the rest of this piece.
+    const std::string head = std::move(s.head);
+    const std::size_t held = head.size() - std::min(size, kHeadKept);
+    if (held > 0 && !feed_format(head.data(), held, false)) return false;
+    return feed_format(data, size, last);
+  }
+  return feed_format(data, size, last);
+}
+
+bool ListReader::feed_format(const char* data, std::size_t size, bool last) {
+  State& s = *state_;
+  if (s.text_dat) {
+    const std::string xml = s.text_dat->translate({data, size}, last);
+    return feed_xml(xml.data(), xml.size(), last);
+  }
+  return feed_xml(data, size, last);
+}
+
+bool ListReader::feed_xml(const char* data, std::size_t size, bool last) {
+  State& s = *state_;
   // expat holds a whole tag before it calls back: its length is checked on
   // the raw bytes, as the run since the last '>'. The bytes before the
   // limit are parsed first, for the line, or for an error that comes first.
@@ -291,6 +320,7 @@ bool holds_list(const std::string& path) {
   if (!file) return false;
   std::string head(std::size_t{1} << 16, '\0');
   head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+  if (text_dat_verdict(head, true).value_or(false)) return true;
   const std::size_t at = first_element(head);
   if (at == std::string::npos) return false;
   for (std::string_view root : {"<mame", "<datafile"}) {

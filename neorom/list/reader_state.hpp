@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "list/rom_list.hpp"
+#include "list/text_dat.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -32,6 +34,9 @@ struct ListReader::State {
   std::size_t roms_kept = 0, roms_waiting = 0, machines_seen = 0;
   bool in_description = false;
   XML_Parser parser = nullptr;
+  bool format_known = false;
+  std::string head;  // the first bytes, until they tell the format
+  std::unique_ptr<TextDat> text_dat;  // a ClrMamePro text DAT, as XML
   std::optional<ListKind> kind;
   int depth = 0;
   std::size_t open_run = 0;  // raw bytes since the last '>'

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The emulator's ROM list, read as a stream: MAME's -listxml output or a
-// Logiqx/ClrMamePro XML DAT. Only the chosen machine is kept, so a list of
-// every machine stays within a few megabytes.
+// The emulator's ROM list, read as a stream: MAME's -listxml output, a
+// Logiqx XML DAT or a ClrMamePro text DAT. Only the chosen machine is
+// kept, so a list of every machine stays within a few megabytes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -76,6 +76,8 @@ class ListReader {
   struct State;
 
  private:
+  bool feed_format(const char* data, std::size_t size, bool last);
+  bool feed_xml(const char* data, std::size_t size, bool last);
   bool parse(const char* data, std::size_t size, bool last);
   std::unique_ptr<State> state_;
 };
@@ -85,7 +87,8 @@ Game read_rom_list(const std::string& path, const std::optional<std::string>& ga
 // The list's name in messages: its path, or what the built-in list is.
 std::string list_label(const std::string& path);
 // Whether the file is a ROM list by its first bytes: XML whose first
-// element is MAME's list or a DAT. Only a regular file is opened.
+// element is MAME's list or a DAT, or a ClrMamePro text DAT. Only a
+// regular file is opened.
 bool holds_list(const std::string& path);
 
 // The same over a list held in memory.

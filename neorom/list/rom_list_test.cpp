@@ -162,7 +162,7 @@ TEST(RomList, MalformedAndHostileListsAreRefusedWithTheirLine) {
       {"", "list:1: malformed list: no element found"},
       {"<mame><machine name=\"a\">", "list:1: malformed list: no element found"},
       {"<mame><machine name=\"a\"></mame>", "list:1: malformed list: mismatched tag"},
-      {"<softwarelist name=\"x\"/>", "list is neither a MAME -listxml list nor a Logiqx XML DAT"},
+      {"<softwarelist name=\"x\"/>", "list is neither a MAME -listxml list nor a Logiqx or ClrMamePro DAT"},
       {bomb, "list:3: entity declarations are not accepted in a ROM list"},
       {listxml(game("a", rom("name=\"r\" size=\"99999999999999999999\" crc=\"12345678\""))),
        "list:7: ROM r has a bad size '99999999999999999999'"},
@@ -352,6 +352,80 @@ TEST(RomList, ADatWithoutItsBiosSetKnowsTheBiosRomsByChecksum) {
   EXPECT_FALSE(g.roms[3].board());  // another checksum: the cartridge's
 }
 
+// kFbneoOrder as ClrMamePro writes it: the BIOS set a resource, quoted
+// words, a header, a sample and a disk that are no ROMs, CRLF lines.
+const std::string kTextDat =
+    "clrmamepro (\r\n\tname \"FinalBurn Neo - Neo Geo Games\"\r\n\tversion 1.0\r\n)\r\n\r\n"
+    "game (\r\n\tname kof97h\r\n\tdescription \"The King of Fighters '97 (Korean) & \\\"more\\\"\"\r\n"
+    "\tcloneof kof97\r\n\tromof kof97\r\n"
+    "\trom ( name 232-pg1.p1 size 4 crc 00000004 )\r\n"
+    "\trom ( name 232-s1.s1 merge 232-s1.s1 size 4 crc 00000003 )\r\n"
+    "\trom ( name neo-po.bin merge neo-po.bin size 131072 crc 16d0c132 )\r\n"
+    "\trom ( name sfix.sfix merge sfix.sfix size 131072 crc 16d0c132 flags baddump )\r\n"
+    "\tsample x\r\n\tdisk ( name d sha1 " + std::string(kSha) + " )\r\n)\r\n"
+    "game ( name kof97 romof neogeo rom ( name \"232-p1.p1\" size 4 crc 00000002 sha1 " + kSha + " )\n"
+    "rom ( name 232-s1.s1 size 4 crc 00000003 ) rom ( name neo-po.bin merge neo-po.bin size 131072 crc 16d0c132 )\n"
+    "rom ( name sfix.sfix merge sfix.sfix size 131072 crc c2ea0cfd ) )\n"
+    "resource ( name neogeo description \"Neo Geo\" rom ( name neo-po.bin size 131072 crc 16d0c132 )\n"
+    "rom ( name sfix.sfix size 131072 crc c2ea0cfd ) )\n";
+
+TEST(RomList, ClrMameProTextDatsAreReadAsTheirXmlTwins) {
+  const std::vector<Game> sets = parse_neogeo_sets(kTextDat);
+  ASSERT_EQ(sets.size(), 2u);
+  const Game& h = sets[0];
+  EXPECT_EQ(h.kind, ListKind::dat);
+  EXPECT_EQ(h.name, "kof97h");
+  EXPECT_EQ(h.description, "The King of Fighters '97 (Korean) & \\");  // no escapes in a word
+  EXPECT_EQ(h.cloneof, "kof97");
+  EXPECT_EQ(h.bios_set, "neogeo");
+  ASSERT_EQ(h.roms.size(), 4u);
+  EXPECT_EQ(h.roms[1].merge, "232-s1.s1");
+  EXPECT_EQ(h.roms[3].status, DumpStatus::baddump);
+  EXPECT_TRUE(h.roms[2].board());
+  EXPECT_FALSE(h.roms[1].board());
+  EXPECT_EQ(sets[1].roms[0].name, "232-p1.p1");
+  EXPECT_EQ(sets[1].roms[0].sha1, parse_sha1(kSha));
+  // In any pieces, a word or a string cut in two: the same sets.
+  for (std::size_t step : {1u, 5u, 64u}) {
+    ListReader reader("list", std::string("kof97h"));
+    for (std::size_t at = 0; at < kTextDat.size(); at += step)
+      if (!reader.feed(kTextDat.data() + at, std::min(step, kTextDat.size() - at), at + step >= kTextDat.size())) break;
+    const Game g = reader.result();
+    EXPECT_EQ(g.description, h.description) << step;
+    ASSERT_EQ(g.roms.size(), 4u) << step;
+    EXPECT_TRUE(g.roms[3].board()) << step;  // read on to the resource
+  }
+}
+
+TEST(RomList, MalformedTextDatsAreRefusedWithTheirLine) {
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"game (\n name a\n description \"cut\n)", "list:3: malformed list: a string runs past the end of its line"},
+      {"game ( name a\n", "list:2: malformed list: the text ends inside a block"},
+      {"game ( name a )\n)", "list:2: malformed list: a ')' without its '('"},
+      {"game ( name )", "list:1: malformed list: a name without its value"},
+      {"game ( name a\n\"x\" y )", "list:2: malformed list: a value or '(' without a name before it"},
+      {"game ( name a ) b c", "list:1: malformed list: a block name not followed by '('"},
+      {"game ( a ( b ( c ( d ( e ) ) ) ) )", "list:1: malformed list: blocks nested more than 4 deep"},
+      {"game ( name a " + std::string((1u << 20) + 1, 'x') + " )", "list:1: malformed list: a word longer than 1 MiB"},
+      // The XML reader's own checks name the text's lines too.
+      {"game ( name a\nromof neogeo\nrom ( name r size 4 crc zz ) )", "list:3: ROM r has a bad crc 'zz'"},
+      {"game ( name a romof neogeo\n\n rom ( size 4 ) )", "list:3: a rom without a name"},
+      {"game ( name a romof neogeo rom ( name r&amp;s size 4 crc 00000001 ) )", ""},
+  };
+  for (const auto& c : cases) {
+    try {
+      const Game g = parse_rom_list(c.text, std::nullopt);
+      EXPECT_STREQ("", c.error) << c.text.substr(0, 40);
+      EXPECT_EQ(g.roms.at(0).name, "r&amp;s");  // escaped for the XML reader, not read as an entity
+    } catch (const ListError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 TEST(RomList, OldMameListsCallMachinesGames) {
   // MAME before 0.162, and MAME 2003-Plus, as -listxml writes them.
   const std::string old = "<?xml version=\"1.0\"?>\n<mame build=\"0.78\">\n<game name=\"alpha\" romof=\"neogeo\">" +
@@ -409,6 +483,11 @@ TEST(ListFile, IsToldByItsFirstElement) {
       {"  <mame/>", true},
       {"<mamex>", false},
       {"<softwarelist name=\"neogeo\">", false},
+      {"\xEF\xBB\xBF" "clrmamepro (\r\n\tname \"Neo Geo\"\r\n)", true},
+      {"\n\ngame\n(\n name kof97\n", true},
+      {"resource ( name neogeo", true},
+      {"gamex ( name a )", false},
+      {"game name a", false},
       {"PK\x03\x04 a zip", false},
       {"", false},
   };
