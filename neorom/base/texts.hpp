@@ -12,11 +12,14 @@ inline constexpr const char* kUsage =
     "       neorom verify [LIST] [--game NAME] PATH\n"
     "       neorom identify [LIST] [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
     "                         [--program FILE] [--region NAME=FILE]...\n"
+    "       neorom dat [LIST]\n"
     "Builds a game's ROM set from a port's files, or checks one, against the\n"
     "emulator's ROM list; identify names the sets of the list that the port's\n"
-    "files rebuild, best first.\n"
+    "files rebuild, best first; dat writes the list's NEOGEO sets as a Logiqx\n"
+    "XML DAT for ROM managers.\n"
     "\n"
-    "  LIST               MAME -listxml output or a Logiqx XML DAT (FinalBurn Neo's),\n"
+    "  LIST               MAME -listxml output, a Logiqx XML DAT (FinalBurn Neo's) or\n"
+    "                     a ClrMamePro DAT,\n"
     "                     told by its content anywhere among the arguments; without\n"
     "                     one, MAME 0.251's NEOGEO list built into neorom\n"
     "  PORT               a port's file, a folder, or a zip such as its APK or OBB:\n"
@@ -44,8 +47,8 @@ inline constexpr const char* kTryHelp = "Try 'neorom --help'.\n";
 inline constexpr const char* kError = "neorom: %s\n";
 
 // Usage errors.
-inline constexpr const char* kNoCommand = "no command given: build, verify or identify";
-inline constexpr const char* kUnknownCommand = "unknown command '%s': build, verify or identify";
+inline constexpr const char* kNoCommand = "no command given: build, verify, identify or dat";
+inline constexpr const char* kUnknownCommand = "unknown command '%s': build, verify, identify or dat";
 inline constexpr const char* kUnknownOption = "unknown option '%s'";
 inline constexpr const char* kNeedsValue = "option '%s' needs a value";
 inline constexpr const char* kTwice = "option '%s' given twice";
@@ -60,6 +63,7 @@ inline constexpr const char* kNoSource =
 inline constexpr const char* kNoSourceToIdentify = "identify needs at least one source: a port's files, folder or package";
 inline constexpr const char* kNotForIdentify = "option '%s' is for build, not identify";
 inline constexpr const char* kNotForVerify = "option '%s' is for build, not verify";
+inline constexpr const char* kNotForDat = "option '%s' is not for dat, which writes the whole list";
 
 // Lists.
 inline constexpr const char* kUsingBuiltin = "list: %s\n";

@@ -205,6 +205,11 @@ bool ListReader::feed(const char* data, std::size_t size, bool last) {
     if (!text) return true;
     s.format_known = true;
     if (*text) s.text_dat = std::make_unique<TextDat>(s.label);
+    // Neither XML nor a text DAT: no list, whatever else it holds.
+    std::string_view start = s.head;
+    if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (!*text && first != std::string_view::npos && start[first] != '<') throw ListError(fill(txt::kListKind, {s.label}));
     // What was held back goes first, then the rest of this piece.
     const std::string head = std::move(s.head);
     const std::size_t held = head.size() - std::min(size, kHeadKept);
@@ -341,9 +346,16 @@ Game read_rom_list(const std::string& path, const std::optional<std::string>& ga
 }
 
 std::vector<Game> read_neogeo_sets(const std::string& path) {
+  std::vector<Game> bioses;
+  return read_neogeo_sets(path, bioses);
+}
+
+std::vector<Game> read_neogeo_sets(const std::string& path, std::vector<Game>& bioses) {
   ListReader reader(list_label(path), std::nullopt, true);
   read_list(path, reader);
-  return reader.sets();
+  std::vector<Game> sets = reader.sets();
+  bioses = reader.bioses();
+  return sets;
 }
 
 std::vector<Game> parse_neogeo_sets(std::string_view xml) {

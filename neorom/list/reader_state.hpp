@@ -30,6 +30,8 @@ struct ListReader::State {
   // Every NEOGEO set, with every_set, by its place among the list's sets;
   // a DAT's clones listed before their parents wait for them.
   std::vector<std::pair<std::size_t, Game>> kept, waiting;
+  std::vector<Game> bioses_kept;  // with every_set, the list's BIOS sets
+  std::set<std::string, std::less<>> bioses_used;  // those the sets lead to
   std::set<std::string, std::less<>> kept_names;
   std::size_t roms_kept = 0, roms_waiting = 0, machines_seen = 0;
   bool in_description = false;

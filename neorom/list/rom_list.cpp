@@ -30,6 +30,7 @@ constexpr std::size_t kMaxMachinesKept = 1u << 20;
 // of a few dozen entries each.
 constexpr std::size_t kMaxSetsKept = 1u << 12;
 constexpr std::size_t kMaxRomsKept = 1u << 18;
+constexpr std::size_t kMaxBiosesKept = 64;
 // The largest NEOGEO set is under 100 MiB; a list asking for more asks
 // for work no set needs.
 constexpr std::uint64_t kMaxSetBytes = std::uint64_t{1} << 30;
@@ -108,6 +109,11 @@ void ListReader::State::finish_machine() {
 }
 
 void ListReader::State::keep_set() {
+  if (machine.isbios && !machine_isdevice && bioses_kept.size() < kMaxBiosesKept) {
+    machine.kind = *kind;
+    bioses_kept.push_back(std::move(machine));
+    return;
+  }
   // A clone may share every ROM with its parent (kizuna4p): it is a set all the same.
   if (machine_isdevice || machine.isbios || machine.roms.empty()) return;
   ++machines_seen;
@@ -215,10 +221,19 @@ std::vector<Game> ListReader::sets() {
   for (auto& [order, m] : s.kept) {
     try {
       games.push_back(s.game_of(m));
+      s.bioses_used.insert(games.back().bios_set);
     } catch (const ListError&) {
       // A set that could not be written is no candidate; the rest still are.
     }
   }
+  return games;
+}
+
+std::vector<Game> ListReader::bioses() {
+  State& s = *state_;
+  std::vector<Game> games;
+  for (Game& g : s.bioses_kept)
+    if (s.bioses_used.count(g.name) > 0) games.push_back(std::move(g));
   return games;
 }
 

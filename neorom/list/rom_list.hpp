@@ -72,6 +72,8 @@ class ListReader {
   // Every NEOGEO cartridge set of the list, in its order, after the last
   // piece; a set whose ROM names could not be written is left out.
   std::vector<Game> sets();
+  // After sets(), the BIOS sets they lead to.
+  std::vector<Game> bioses();
 
   struct State;
 
@@ -98,6 +100,8 @@ Game parse_rom_list(std::string_view xml, const std::optional<std::string>& game
 // sprites or cartridge slot region, or in a DAT the sets whose parents lead
 // to neogeo.
 std::vector<Game> read_neogeo_sets(const std::string& path);
+// The same, with the BIOS sets they lead to put in `bioses`.
+std::vector<Game> read_neogeo_sets(const std::string& path, std::vector<Game>& bioses);
 std::vector<Game> parse_neogeo_sets(std::string_view xml);
 
 // True when `name` can be used as a file name inside the output folder on

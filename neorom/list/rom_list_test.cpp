@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "list/dat_writer.hpp"
 #include "test_support.hpp"
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace neo::rom {
 namespace {
@@ -468,6 +470,37 @@ TEST(BuiltinList, HoldsMamesNeogeoSetsAndBios) {
   EXPECT_EQ(std::count_if(kof97->roms.begin(), kof97->roms.end(), [](const RomEntry& r) { return !r.board(); }), 13);
   EXPECT_TRUE(read_rom_list("", std::string("neogeo")).isbios);
   EXPECT_EQ(list_label(""), "MAME 0.251's NEOGEO list (built in)");
+}
+
+TEST(DatWriter, TheBuiltInListWrittenAsADatReadsBackAsTheSameSets) {
+  std::vector<Game> bioses;
+  std::vector<Game> sets = read_neogeo_sets("", bioses);
+  ASSERT_EQ(bioses.size(), 1u);
+  EXPECT_EQ(bioses[0].name, "neogeo");
+  // What XML must escape, and the dump states.
+  sets[0].description = "A & <B> \"C\"";
+  sets[0].roms.back().status = DumpStatus::baddump;
+  sets[1].roms.back().status = DumpStatus::nodump;
+  sets[1].roms.back().crc.reset();
+  sets[1].roms.back().sha1.reset();
+  const std::string dat = logiqx_dat(bioses, sets, "MAME & co");
+  EXPECT_NE(dat.find("<description>MAME &amp; co</description>"), std::string::npos);
+  const std::vector<Game> again = parse_neogeo_sets(dat);
+  ASSERT_EQ(again.size(), sets.size());
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const Game &a = sets[i], &b = again[i];
+    EXPECT_EQ(b.kind, ListKind::dat);
+    EXPECT_EQ(std::tie(a.name, a.description, a.cloneof, a.romof, a.bios_set),
+              std::tie(b.name, b.description, b.cloneof, b.romof, b.bios_set));
+    ASSERT_EQ(a.roms.size(), b.roms.size()) << a.name;
+    for (std::size_t r = 0; r < a.roms.size(); ++r) {
+      const RomEntry &x = a.roms[r], &y = b.roms[r];
+      EXPECT_EQ(std::tie(x.name, x.size, x.crc, x.sha1, x.merge, x.bios, x.status),
+                std::tie(y.name, y.size, y.crc, y.sha1, y.merge, y.bios, y.status)) << a.name << " " << x.name;
+      // Without regions the BIOS ROMs are still told apart.
+      EXPECT_EQ(x.board(), y.board()) << a.name << " " << x.name;
+    }
+  }
 }
 
 TEST(ListFile, IsToldByItsFirstElement) {

@@ -146,6 +146,9 @@ Request read_command_line(int argc, char** argv) {
   CLI::App& identify = line.command("identify");
   identify.add_option("first", first);
   identify.add_option("rest", rest);
+  CLI::App& dat = line.command("dat");
+  dat.add_option("first", first);
+  dat.add_option("rest", rest);
 
   Request r;
   switch (line.parse(argc, argv)) {
@@ -179,6 +182,15 @@ Request read_command_line(int argc, char** argv) {
     r.identify = {list, g.game, g.sources, g.args};
     return r;
   }
+  if (command == "dat") {
+    if (g.game) throw usage_error(fill(txt::kNotForDat, {"--game"}));
+    if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForDat, {g.build_options[0]}));
+    // A file that is no list is the reader's to name.
+    r.dat.list = !list.empty() || g.args.empty() ? list : g.args[0];
+    if (g.args.size() > (list.empty() ? 1u : 0u)) throw usage_error(fill(txt::kExtra, {g.args.back()}));
+    r.what = Request::What::dat;
+    return r;
+  }
   if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForVerify, {g.build_options[0]}));
   if (g.args.empty()) throw usage_error(txt::kNoPath);
   if (g.args.size() > 1) throw usage_error(fill(txt::kExtra, {g.args[1]}));
@@ -207,6 +219,8 @@ int run(int argc, char** argv, const Console& con) {
       case Request::What::identify:
         say_list(r.identify.list, con);
         return reported(identify(r.identify, con), con);
+      case Request::What::dat:
+        return reported(dat(r.dat, con), con);
     }
   } catch (const ProgramError& e) {
     return report(con, kErrors, said(e));

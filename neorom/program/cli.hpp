@@ -7,11 +7,12 @@ namespace neo::rom {
 
 // What a command line asks for.
 struct Request {
-  enum class What { help, version, build, verify, identify };
+  enum class What { help, version, build, verify, identify, dat };
   What what = What::help;
   BuildRequest build;    // for What::build
   VerifyRequest verify;  // for What::verify
   IdentifyRequest identify;  // for What::identify
+  DatRequest dat;            // for What::dat
 };
 
 // Reads a command line; a wrong one throws a usage ProgramError.

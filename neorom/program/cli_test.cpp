@@ -129,9 +129,9 @@ TEST(CommandLine, RefusesWrongCommandLinesInTheProgramsWords) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{}, "no command given: build, verify or identify"},
-      {{"--game", "g"}, "no command given: build, verify or identify"},
-      {{"make", "x.xml"}, "unknown command 'make': build, verify or identify"},
+      {{}, "no command given: build, verify, identify or dat"},
+      {{"--game", "g"}, "no command given: build, verify, identify or dat"},
+      {{"make", "x.xml"}, "unknown command 'make': build, verify, identify or dat"},
       {{"build"}, "build needs -o OUT"},  // no list: the one built in
       {{"build", "x.xml", "--tiles", "t"}, "build needs -o OUT"},
       {{"build", "x.xml", "-o", "out"},

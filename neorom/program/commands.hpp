@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The three commands of neorom over a parsed command line.
+// The commands of neorom over a parsed command line.
 #pragma once
 #include <optional>
 #include <string>
@@ -34,6 +34,10 @@ struct IdentifyRequest {
   std::vector<std::string> ports;
 };
 
+struct DatRequest {
+  std::string list;  // none: the list built in
+};
+
 // Both print the report on con.out and return its status (ExitStatus);
 // every failure that leaves nothing done throws (ListError, SourceError,
 // OutputError).
@@ -43,5 +47,8 @@ int verify(const VerifyRequest& request, const Console& con);
 int verify(const VerifyRequest& request, Container& files, const Console& con);
 // kAllOk when one set is wholly proven, kNotAllOk when the best is partial.
 int identify(const IdentifyRequest& request, const Console& con);
+// Writes the list's NEOGEO sets and their BIOS sets to con.out as a Logiqx
+// XML DAT; kAllOk, or throws ListError.
+int dat(const DatRequest& request, const Console& con);
 
 }  // namespace neo::rom

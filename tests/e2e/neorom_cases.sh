@@ -534,10 +534,55 @@ case_sets_by_content_from_a_dat() {
   expect_set set
 }
 
+# text_dat FILE: the DAT as ClrMamePro writes it, CRLF lines.
+text_dat() {
+  local name region offset
+  {
+    printf 'clrmamepro (\r\n\tname "Sample"\r\n)\r\n\r\ngame (\r\n\tname sample\r\n\tdescription "Sample"\r\n'
+    while read -r name region offset; do
+      printf '\trom ( name %s size %s crc %s sha1 %s )\r\n' "$name" "$(size_of "ref/$name")" "$(crc_of "ref/$name")" "$(sha_of "ref/$name")"
+    done <<<"$SAMPLE_ROMS"
+    printf ')\r\n'
+  } >"$1"
+}
+
+case_lists_of_every_shape_and_the_dat_written() {
+  sample_game
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  text_dat sample.txt
+  tool neorom build port sample.txt -o set
+  expect_status 0
+  expect_set set
+  # A list written as a DAT serves as the list it came from.
+  listxml mame.xml
+  tool neorom dat mame.xml
+  expect_status 0
+  cp "$CAPTURE/out" written.dat
+  expect_out_has '<game name="neogeo" isbios="yes">'
+  expect_out_has "<game name=\"sample\" romof=\"neogeo\">"
+  expect_out_has "<rom $(rom_attributes sam-p1.p1)/>"
+  tool neorom identify written.dat port
+  expect_status 0
+  expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample & Friends'
+  tool neorom dat sample.txt
+  expect_status 0
+  expect_out_has '<game name="sample">'
+  # With none given, the list built in; each set's parents as MAME gives them.
+  tool neorom dat
+  expect_status 0
+  expect_out_has $'<description>MAME 0.251\'s NEOGEO list (built in)</description>'
+  expect_out_has '<game name="kof97h" cloneof="kof97" romof="kof97">'
+  expect_out_has '<rom name="232-p1.p1" size="1048576" crc="7db81ad9" sha1="8bc42be872fd497eb198ca13bf004852b88eb1dc"/>'
+  tool neorom dat port/sample_game_sfix
+  expect_status 2
+  expect_err $'neorom: port/sample_game_sfix is neither a MAME -listxml list nor a Logiqx or ClrMamePro DAT\n'
+}
+
 case_usage_errors() {
   tool neorom
   expect_status 2
-  expect_err $'neorom: no command given: build, verify or identify\nTry \'neorom --help\'.\n'
+  expect_err $'neorom: no command given: build, verify, identify or dat\nTry \'neorom --help\'.\n'
   tool neorom --help
   expect_status 0
   expect_out_has 'usage: neorom build [LIST]'
@@ -552,7 +597,10 @@ case_usage_errors() {
     expect_err "neorom: $message"$'\nTry \'neorom --help\'.\n'
     expect_out ''
   done <<'EOF'
-make x.xml|unknown command 'make': build, verify or identify
+make x.xml|unknown command 'make': build, verify, identify or dat
+dat --game kof97|option '--game' is not for dat, which writes the whole list
+dat a.dat -o out|option '-o' is not for dat, which writes the whole list
+dat a.dat b|unexpected argument 'b'
 build|build needs -o OUT
 build x.xml --tiles t|build needs -o OUT
 build x.xml -o out|build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region
