@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "list/dat_writer.hpp"
+#include "list/sets.hpp"
+#include "printed.hpp"
 #include "test_support.hpp"
 
 #include <algorithm>
@@ -500,6 +502,46 @@ TEST(DatWriter, TheBuiltInListWrittenAsADatReadsBackAsTheSameSets) {
       // Without regions the BIOS ROMs are still told apart.
       EXPECT_EQ(x.board(), y.board()) << a.name << " " << x.name;
     }
+  }
+}
+
+TEST(PlaceAsMame, ADatsSetThatMameKnowsTakesMamesPlacesAndKeepsItsChecksums) {
+  const std::vector<Game> mame = read_neogeo_sets("");
+  const Game& kof98 = *std::find_if(mame.begin(), mame.end(), [](const Game& g) { return g.name == "kof98"; });
+  // The set as a DAT gives it: its own ROMs in another order, other
+  // checksums, no regions; and one that ends otherwise.
+  auto dat_of = [&](const std::string& name, std::size_t drop, std::uint64_t grow) {
+    std::string roms;
+    std::uint32_t crc = 0;
+    for (auto r = kof98.roms.rbegin(); r != kof98.roms.rend(); ++r)
+      if (!r->board() && roms.find('"' + r->name + '"') == std::string::npos && crc++ != drop)
+        roms += "<rom name=\"" + r->name + "\" size=\"" + std::to_string(r->size + (crc == 1 ? grow : 0)) +
+                "\" crc=\"" + hex8(crc) + "\"/>";
+    return "<game name=\"" + name + "\" romof=\"neogeo\">" + roms +
+           "<rom name=\"sfix.sfix\" merge=\"sfix.sfix\" size=\"131072\" crc=\"c2ea0cfd\"/></game>";
+  };
+  const std::string dat = "<datafile>" + dat_of("kof98", 99, 0) + dat_of("kof98x", 99, 0) + "</datafile>";
+  std::vector<Game> sets = parse_neogeo_sets(dat);
+  ASSERT_EQ(sets.size(), 2u);
+  place_as_mame(sets);
+  const Game& placed = sets[0];
+  const auto mame_own = std::count_if(kof98.roms.begin(), kof98.roms.end(), [](const RomEntry& r) { return !r.board(); });
+  EXPECT_EQ(std::count_if(placed.roms.begin(), placed.roms.end(), [](const RomEntry& r) { return !r.board(); }), mame_own);
+  for (const RomEntry& r : placed.roms) {
+    if (r.board()) continue;
+    const auto m = std::find_if(kof98.roms.begin(), kof98.roms.end(), [&](const RomEntry& x) { return x.name == r.name; });
+    ASSERT_NE(m, kof98.roms.end());
+    EXPECT_EQ(std::tie(r.region, r.offset, r.size), std::tie(m->region, m->offset, m->size)) << r.name;
+    EXPECT_NE(r.crc, m->crc) << r.name;  // the DAT's
+    EXPECT_FALSE(r.sha1) << r.name;
+  }
+  EXPECT_TRUE(placed.roms[0].board());  // the DAT's own BIOS entry kept
+  EXPECT_FALSE(sets[1].roms[0].placed());  // a name MAME does not know
+  // A ROM missing or of another size: the DAT's set is not MAME's.
+  for (const auto& [drop, grow] : {std::pair<std::size_t, std::uint64_t>{3, 0}, {99, 1}}) {
+    std::vector<Game> other = parse_neogeo_sets("<datafile>" + dat_of("kof98", drop, grow) + "</datafile>");
+    place_as_mame(other);
+    EXPECT_TRUE(std::none_of(other[0].roms.begin(), other[0].roms.end(), [](const RomEntry& r) { return r.placed(); }));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "console.hpp"
 #include "identify/evidence.hpp"
 #include "identify/identify.hpp"
+#include "list/sets.hpp"
 #include "report/candidates.hpp"
 #include "base/texts.hpp"
 #include "printed.hpp"
@@ -15,8 +16,7 @@ namespace txt = neorom_text;
 int identify(const IdentifyRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_readable(s.path);
   // A list of one machine is taken only when it is a NEOGEO set.
-  const std::vector<Game> sets = request.game ? std::vector<Game>{read_rom_list(request.list, request.game)}
-                                              : read_neogeo_sets(request.list);
+  const std::vector<Game> sets = neogeo_sets_of_list(request.list, request.game);
   if (sets.empty()) throw ListError(fill(txt::kNoNeogeoSet, {list_label(request.list)}));
   const std::uint64_t limit = read_limit(sets);
   for (const SourceOption& s : request.sources) check_size(s, limit);
