@@ -138,6 +138,7 @@ inline constexpr const char* kNestedPackage = "a zip package inside a package, n
 inline constexpr const char* kNotWholeTiles = "not a whole number of sprite tiles";
 inline constexpr const char* kNotWholeFixTiles = "not a whole number of fix tiles";
 inline constexpr const char* kIdentified = "identified as %s: %s\n";
+inline constexpr const char* kAlsoProven = "also wholly proven: %s: %s (build it with --game %s)\n";
 inline constexpr const char* kNothingProven = "no set of %s is proven by these sources";
 inline constexpr const char* kNotSettled = "no one set of %s is wholly proven by these sources; name it with --game";
 inline constexpr const char* kNoNeogeoSet = "%s holds no NEOGEO set";

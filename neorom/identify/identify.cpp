@@ -107,6 +107,7 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
     if (a.whole() != b.whole()) return a.whole();
+    if (a.whole() && variant_set(*a.game) != variant_set(*b.game)) return !variant_set(*a.game);
     if (a.proven != b.proven) return a.proven > b.proven;
     return a.total - a.proven < b.total - b.proven;
   });
@@ -124,9 +125,11 @@ Candidate roles_for(const Game& game, const std::vector<Input>& inputs, const st
 
 bool settled(const std::vector<Candidate>& ranked) {
   // Of two sets wholly proven, the one that proves more ROMs explains the
-  // files better: the other's are among them.
+  // files better: the other's are among them. A release wins over a hack
+  // or a decrypted set, which is named beside it.
   return !ranked.empty() && ranked[0].whole() &&
-         (ranked.size() == 1 || !ranked[1].whole() || ranked[1].proven < ranked[0].proven);
+         (ranked.size() == 1 || !ranked[1].whole() || ranked[1].proven < ranked[0].proven ||
+          (!variant_set(*ranked[0].game) && variant_set(*ranked[1].game)));
 }
 
 }  // namespace neo::rom

@@ -352,6 +352,38 @@ TEST_F(Identify, SetsOfTheSameBytesAreNamedAlikeAndLeftToTheUser) {
   EXPECT_EQ(named.status, 0) << named.out << named.err;
 }
 
+TEST_F(Identify, AHackOrDecryptedSetOfTheSameBytesIsNamedBesideTheReleaseNotChosen) {
+  Bytes xml = test::read_file(list_);
+  std::string text(xml.begin(), xml.end());
+  const std::size_t from = text.find("<machine name=\"nitdp\"");
+  const std::size_t to = text.find("</machine>", from) + 10;
+  const std::string release = text.substr(from, to - from);
+  // Listed before the release, as FinalBurn Neo's DAT may.
+  for (const auto& [name, mark] : {std::pair{"nitdpd", "<description>Plain (Fully Decrypted)"},
+                                   std::pair{"nitdph", "<manufacturer>hack</manufacturer><description>Plain"}}) {
+    std::string variant = release;
+    variant.replace(variant.find("\"nitdp\""), 7, std::string("\"") + name + "\"");
+    variant.replace(variant.find("<description>Plain"), 18, mark);
+    text.insert(from, variant + "\n");
+  }
+  const std::string variants = dir_.path("variants.xml");
+  ASSERT_TRUE(test::write_file(variants, Bytes(text.begin(), text.end())));
+  const std::string dir = folder("nitdp", ports_["nitdp"]);
+  const Ran r = neorom({"identify", variants, dir});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("nitdp (", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nnitdph (8 of 8 ROMs proven, clone of nitd): Plain\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nnitdpd (8 of 8 ROMs proven, clone of nitd): Plain (Fully Decrypted)\n"), std::string::npos)
+      << r.out;
+  const Ran built = neorom({"build", variants, dir, "-o", dir_.path("built")});
+  EXPECT_EQ(built.status, 0) << built.out << built.err;
+  EXPECT_NE(built.out.find("identified as nitdp: Plain\n"), std::string::npos) << built.out;
+  EXPECT_NE(built.out.find("also wholly proven: nitdph: Plain (build it with --game nitdph)\n"), std::string::npos)
+      << built.out;
+  EXPECT_NE(built.out.find("also wholly proven: nitdpd: Plain (Fully Decrypted) (build it with --game nitdpd)\n"),
+            std::string::npos) << built.out;
+}
+
 TEST_F(Identify, ListsWithoutANeogeoSetOrProofSayWhy) {
   const std::string other = dir_.path("other.xml");
   const std::string xml = "<mame><machine name=\"a\"><rom name=\"a\" size=\"1\" crc=\"00000000\"/></machine></mame>";

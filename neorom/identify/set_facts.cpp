@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/regions.hpp"
+#include "identify/names.hpp"
 #include "planning/planner.hpp"
 
 namespace neo::rom {
@@ -62,6 +63,13 @@ std::string plan_key(const Plan& plan) {
       key.append(std::to_string(n));
     }
   return key;
+}
+
+bool variant_set(const Game& game) {
+  const std::string about = lower(game.manufacturer + " " + game.description);
+  for (std::string_view mark : {"hack", "bootleg", "homebrew", "decrypted"})
+    if (about.find(mark) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace neo::rom

@@ -30,6 +30,10 @@ std::uint64_t region_extent(const Game& game, const std::string& region);
 // Sets whose keys are alike lock a region alike; "" for a region left as it is.
 std::string lock_key(const Protection* p, const std::string& region);
 
+// A hack, a bootleg, homebrew, or a set decrypted after the fact, by its
+// manufacturer or description: never preferred to a release wholly proven.
+bool variant_set(const Game& game);
+
 // Plans alike cut alike: one CRC32 serves both.
 std::string plan_key(const Plan& plan);
 

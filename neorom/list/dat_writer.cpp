@@ -48,6 +48,7 @@ void game(std::string& out, const Game& g) {
   out += ">\n";
   // The DTD asks for a description.
   element(out, "description", g.description.empty() ? g.name : g.description);
+  if (!g.manufacturer.empty()) element(out, "manufacturer", g.manufacturer);
   for (const RomEntry& r : g.roms) {
     out += "\t\t<rom";
     attribute(out, "name", r.name);

@@ -89,6 +89,10 @@ void ListReader::State::start(const char* element, const XML_Char** atts) {
     in_description = true;
     return;
   }
+  if (depth == 3 && in_machine && std::strcmp(element, "manufacturer") == 0) {
+    in_manufacturer = true;
+    return;
+  }
   if (depth == 3 && in_machine && std::strcmp(element, "device_ref") == 0 && (!wanted || machine.name == *wanted)) {
     const char* name = attribute(atts, "name");
     const std::string_view device = name == nullptr ? "" : name;
@@ -143,13 +147,13 @@ void ListReader::State::add_rom(const XML_Char** atts) {
 }
 
 void ListReader::State::text(const char* data, int n) {
-  if (in_description && machine.description.size() < kMaxDescription)
-    machine.description.append(data, std::min<std::size_t>(static_cast<std::size_t>(n),
-                                                            kMaxDescription - machine.description.size()));
+  std::string* into = in_description ? &machine.description : in_manufacturer ? &machine.manufacturer : nullptr;
+  if (into != nullptr && into->size() < kMaxDescription)
+    into->append(data, std::min<std::size_t>(static_cast<std::size_t>(n), kMaxDescription - into->size()));
 }
 
 void ListReader::State::end() {
-  if (depth == 3) in_description = false;
+  if (depth == 3) in_description = in_manufacturer = false;
   if (depth == 2 && in_machine) {
     in_machine = false;
     finish_machine();

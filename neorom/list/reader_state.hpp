@@ -34,7 +34,7 @@ struct ListReader::State {
   std::set<std::string, std::less<>> bioses_used;  // those the sets lead to
   std::set<std::string, std::less<>> kept_names;
   std::size_t roms_kept = 0, roms_waiting = 0, machines_seen = 0;
-  bool in_description = false;
+  bool in_description = false, in_manufacturer = false;
   XML_Parser parser = nullptr;
   bool format_known = false;
   std::string head;  // the first bytes, until they tell the format

@@ -43,6 +43,7 @@ struct Game {
   ListKind kind = ListKind::listxml;
   std::string name;
   std::string description;
+  std::string manufacturer;  // a DAT's "hack", "bootleg", ... too
   std::string romof;
   std::string cloneof;
   bool isbios = false;

@@ -361,7 +361,7 @@ TEST(RomList, ADatWithoutItsBiosSetKnowsTheBiosRomsByChecksum) {
 const std::string kTextDat =
     "clrmamepro (\r\n\tname \"FinalBurn Neo - Neo Geo Games\"\r\n\tversion 1.0\r\n)\r\n\r\n"
     "game (\r\n\tname kof97h\r\n\tdescription \"The King of Fighters '97 (Korean) & \\\"more\\\"\"\r\n"
-    "\tcloneof kof97\r\n\tromof kof97\r\n"
+    "\tmanufacturer \"hack\"\r\n\tcloneof kof97\r\n\tromof kof97\r\n"
     "\trom ( name 232-pg1.p1 size 4 crc 00000004 )\r\n"
     "\trom ( name 232-s1.s1 merge 232-s1.s1 size 4 crc 00000003 )\r\n"
     "\trom ( name neo-po.bin merge neo-po.bin size 131072 crc 16d0c132 )\r\n"
@@ -380,6 +380,7 @@ TEST(RomList, ClrMameProTextDatsAreReadAsTheirXmlTwins) {
   EXPECT_EQ(h.kind, ListKind::dat);
   EXPECT_EQ(h.name, "kof97h");
   EXPECT_EQ(h.description, "The King of Fighters '97 (Korean) & \\");  // no escapes in a word
+  EXPECT_EQ(h.manufacturer, "hack");
   EXPECT_EQ(h.cloneof, "kof97");
   EXPECT_EQ(h.bios_set, "neogeo");
   ASSERT_EQ(h.roms.size(), 4u);

@@ -155,6 +155,7 @@ void TextDat::token(std::string&& word, bool quoted, std::string&) {
   key_pending_ = false;
   if (depth_ == 1 && block_ == Block::set && !set_written_) {
     if (key_ == "description") description_ = std::move(word);
+    else if (key_ == "manufacturer") manufacturer_ = std::move(word);
     else if (key_ == "isbios") resource_ = resource_ || word == "yes";
     else if (among(key_, kSetKeys)) keep(set_, key_, std::move(word));
   } else if (depth_ == 2 && inner_ == Inner::rom) {
@@ -192,6 +193,7 @@ void TextDat::close(std::string& out) {
     out += "</game>";
     set_.clear();
     description_.clear();
+    manufacturer_.clear();
     set_written_ = resource_ = false;
   }
   if (depth_ == 1) block_ = Block::none;
@@ -211,6 +213,11 @@ void TextDat::set_start(std::string& out) {
     out += "<description>";
     escaped(out, description_);
     out += "</description>";
+  }
+  if (!manufacturer_.empty()) {
+    out += "<manufacturer>";
+    escaped(out, manufacturer_);
+    out += "</manufacturer>";
   }
 }
 

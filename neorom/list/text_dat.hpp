@@ -47,7 +47,7 @@ class TextDat {
   bool key_pending_ = false;
   // The set's and the ROM's known keys, written out as attributes.
   std::vector<std::pair<std::string, std::string>> set_, rom_;
-  std::string description_;
+  std::string description_, manufacturer_;
   bool set_written_ = false, resource_ = false;
 };
 

@@ -108,6 +108,9 @@ Candidate the_one(const std::vector<Candidate>& ranked, const std::vector<Input>
     throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {list}));
   }
   say(out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});
+  // Not chosen in silence: a hack or decrypted set the files prove as well.
+  for (std::size_t k = 1; k < ranked.size() && ranked[k].whole(); ++k)
+    say(out, txt::kAlsoProven, {ranked[k].game->name, ranked[k].game->description, ranked[k].game->name});
   return ranked[0];
 }
 
