@@ -2,38 +2,22 @@
 #include "list/dat_writer.hpp"
 
 #include "characters.hpp"
+#include "list/xml_out.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
 
 namespace {
 
-void escaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
-
 void attribute(std::string& out, const char* key, std::string_view value) {
-  if (value.empty()) return;
-  out += ' ';
-  out += key;
-  out += "=\"";
-  escaped(out, value);
-  out += '"';
+  if (!value.empty()) append_attribute(out, key, value);
 }
 
 void element(std::string& out, const char* key, std::string_view text) {
   out += "\t\t<";
   out += key;
   out += '>';
-  escaped(out, text);
+  append_escaped(out, text);
   out += "</";
   out += key;
   out += ">\n";

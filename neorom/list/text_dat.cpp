@@ -7,6 +7,7 @@
 #include "base/errors.hpp"
 #include "base/texts.hpp"
 #include "console.hpp"
+#include "list/xml_out.hpp"
 #include "printed.hpp"
 
 namespace neo::rom {
@@ -30,26 +31,8 @@ std::string_view skip_head(std::string_view t) {
 
 bool set_block(std::string_view word) { return word == "game" || word == "machine" || word == "resource"; }
 
-void escaped(std::string& out, std::string_view value) {
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
-
 void attributes(std::string& out, const std::vector<std::pair<std::string, std::string>>& atts) {
-  for (const auto& [key, value] : atts) {
-    out += ' ';
-    out += key;
-    out += "=\"";
-    escaped(out, value);
-    out += '"';
-  }
+  for (const auto& [key, value] : atts) append_attribute(out, key, value);
 }
 
 // Keeps a known key's value, the last one given.
@@ -211,12 +194,12 @@ void TextDat::set_start(std::string& out) {
   out += '>';
   if (!description_.empty()) {
     out += "<description>";
-    escaped(out, description_);
+    append_escaped(out, description_);
     out += "</description>";
   }
   if (!manufacturer_.empty()) {
     out += "<manufacturer>";
-    escaped(out, manufacturer_);
+    append_escaped(out, manufacturer_);
     out += "</manufacturer>";
   }
 }
