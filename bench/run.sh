@@ -369,6 +369,11 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
             "$(sha1sum <"seed/$name" | cut -c1-40)"
         done | sort -u >relist.sed
       sed -f relist.sed mame.xml >ident.xml
+      # The same list cut as the built-in one is (its NEOGEO sets alone),
+      # for identify of a port that proves its set.
+      printf '#!/bin/sh\ncat "%s"\n' "$PWD/ident.xml" >listxml.sh
+      chmod +x listxml.sh
+      bash "$here/../neorom/list/make_builtin_list.sh" "$PWD/listxml.sh" >neogeo.xml
       : >read.times
       : >ident.times
       : >ident.mem
@@ -378,6 +383,7 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       : >builtin.times
       : >builtin_read.times
       : >whole.times
+      : >neogeo.times
       for ((i = 0; i < runs; i++)); do
         # The list built in against MAME's whole list: read to its end, and
         # identify of the same port (whose random bytes prove no set of
@@ -403,6 +409,10 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
         t1=$(now_ns)
         echo $((t1 - t0)) >>ident.times
         cat mem.out >>ident.mem
+        t0=$(now_ns)
+        "$bin/neorom" identify neogeo.xml port >neogeo.out || { cat neogeo.out; exit 1; }
+        t1=$(now_ns)
+        echo $((t1 - t0)) >>neogeo.times
         # Built by content: the plan identify made is the one written.
         rm -f built.zip
         t0=$(now_ns)
@@ -441,10 +451,14 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       printf '%-9s %8s ms  list read %6s ms  ratio %5s (limit 0.1); identify, nothing proven: %s ms, with -listxml %s ms\n' \
         "ib $set" "$builtin_read_ms" "$read_ms" "$(awk -v a="$builtin_read_ms" -v b="$read_ms" 'BEGIN { printf "%.3f", a / b }')" \
         "$builtin_ms" "$whole_ms"
+      local neogeo_ms
+      neogeo_ms=$(median <neogeo.times | awk '{ printf "%.1f", $1 / 1e6 }')
+      printf '%-9s %8s ms  whole list %6s ms  ratio %5s (limit 0.1): identify of a port that proves its set, the NEOGEO sets alone as built in\n' \
+        "ip $set" "$neogeo_ms" "$ident_ms" "$(awk -v a="$neogeo_ms" -v b="$ident_ms" 'BEGIN { printf "%.3f", a / b }')"
       printf '%-9s %8s ms  unzip -t %6s ms, list read %6s ms  ratio to both %5s\n' \
         "vz $set" "$verify_ms" "$unzip_ms" "$read_ms" \
         "$(awk -v a="$verify_ms" -v b="$unzip_ms" -v c="$read_ms" 'BEGIN { printf "%.2f", a / (b + c) }')"
-      rm -rf port seed ident.xml relist.sed built.zip
+      rm -rf port seed ident.xml relist.sed built.zip listxml.sh neogeo.xml
     }
     identify_bench kof97 2 $((48 << 20)) $((128 << 10)) $((5 << 20)) $((128 << 10)) $((12 << 20))
     identify_bench mslug3h 4 $((64 << 20)) $((512 << 10)) $((5 << 20)) $((512 << 10)) $((16 << 20))
