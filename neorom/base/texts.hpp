@@ -92,6 +92,7 @@ inline constexpr const char* kListTooDeep = "elements nested more than %s deep";
 inline constexpr const char* kListLongTag = "a tag or text longer than %s bytes";
 inline constexpr const char* kListTooLarge = "%s: machine %s lists %s bytes of ROMs, more than any NEOGEO set holds";
 inline constexpr const char* kNoSuchGame = "no machine named '%s' in %s";
+inline constexpr const char* kDidYouMean = "; did you mean %s?";
 inline constexpr const char* kNoGame = "%s holds no machine with ROMs";
 inline constexpr const char* kManyGames =
     "%s holds %s machines with ROMs of their own (%s); pick one with --game";

@@ -93,7 +93,7 @@ void ListReader::State::start(const char* element, const XML_Char** atts) {
     in_manufacturer = true;
     return;
   }
-  if (depth == 3 && in_machine && std::strcmp(element, "device_ref") == 0 && (!wanted || machine.name == *wanted)) {
+  if (depth == 3 && in_machine && std::strcmp(element, "device_ref") == 0 && (!wanted || is_wanted(machine.name))) {
     const char* name = attribute(atts, "name");
     const std::string_view device = name == nullptr ? "" : name;
     if (device.size() > 5 && device.substr(device.size() - 5) == "_prot" && machine.protections.size() < 16)
@@ -103,7 +103,7 @@ void ListReader::State::start(const char* element, const XML_Char** atts) {
   if (depth == 3 && in_machine && std::strcmp(element, "rom") == 0) {
     // Only the machine asked for, and a BIOS, are worth the work of reading
     // their ROMs; of every set, only those of a machine with a parent or BIOS.
-    if (wanted && machine.name != *wanted && !machine.isbios) return;
+    if (wanted && !is_wanted(machine.name) && !machine.isbios) return;
     if (every_set && machine.romof.empty() && !machine.isbios) return;
     if (machine.roms.size() >= kMaxRoms)
       return stop(fill(txt::kListTooMany, {label, line(), machine.name, decimal(kMaxRoms)}));

@@ -26,6 +26,8 @@ inline constexpr std::size_t kMaxRoms = 1u << 16;
 struct ListReader::State {
   std::string label;
   std::optional<std::string> wanted;
+  // Names close to the wanted one, for a name the list does not hold.
+  std::vector<std::pair<std::size_t, std::string>> near;
   bool every_set = false;
   // Every NEOGEO set, with every_set, by its place among the list's sets;
   // a DAT's clones listed before their parents wait for them.
@@ -69,6 +71,10 @@ struct ListReader::State {
   void add_rom(const XML_Char** atts);
   void text(const char* data, int n);
   void end();
+
+  // Set names are told apart without regard to case, as MAME does.
+  bool is_wanted(std::string_view name) const;
+  void note_near(const std::string& name);
 
   // The choice, as each machine ends.
   void finish_machine();

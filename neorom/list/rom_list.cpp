@@ -86,7 +86,10 @@ void ListReader::State::finish_machine() {
   }
   if (every_set) return keep_set();
   if (wanted) {
-    if (machine.name == *wanted) chosen = std::move(machine);
+    if (is_wanted(machine.name))
+      chosen = std::move(machine);
+    else
+      note_near(machine.name);
     // Nothing after it matters, but in a DAT the BIOS set that names the
     // board's ROMs may come later: read on to it, ROMs of no other machine.
     if (chosen && (*kind != ListKind::dat || bios_known(*chosen))) {
@@ -153,6 +156,43 @@ void ListReader::State::keep_waiting() {
   std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+bool ListReader::State::is_wanted(std::string_view name) const {
+  return name.size() == wanted->size() &&
+         std::equal(name.begin(), name.end(), wanted->begin(), [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+}
+
+namespace {
+
+// Edits (a letter added, dropped or changed) from one name to the other,
+// without regard to case.
+std::size_t edits(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t up = row[j];
+      row[j] = std::min({up + 1, row[j - 1] + 1, diagonal + (ascii_lower(a[i - 1]) == ascii_lower(b[j - 1]) ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+void ListReader::State::note_near(const std::string& name) {
+  // Set names are short; a long one is no spelling of the wanted name.
+  constexpr std::size_t kLongest = 64, kKept = 3;
+  if (name.size() > kLongest || wanted->size() > kLongest || machine_isdevice) return;
+  const std::size_t d = edits(name, *wanted);
+  if (d > std::max<std::size_t>(2, wanted->size() / 3)) return;
+  near.emplace_back(d, name);
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (near.size() > kKept) near.resize(kKept);
+}
+
 bool ListReader::State::bios_known(const Game& game) const {
   if (game.isbios || game.romof.empty()) return true;
   auto is_bios = [&](const std::string& name) { return bios_sets.count(name) > 0; };
@@ -198,7 +238,11 @@ Game ListReader::State::game_of(Game& m) const {
 Game ListReader::result() {
   State& s = *state_;
   if (!s.kind) throw ListError(fill(txt::kListKind, {s.label}));
-  if (s.wanted && !s.chosen) throw ListError(fill(txt::kNoSuchGame, {*s.wanted, s.label}));
+  if (s.wanted && !s.chosen) {
+    std::string near;
+    for (const auto& [distance, name] : s.near) near += (near.empty() ? "" : " or ") + name;
+    throw ListError(fill(txt::kNoSuchGame, {*s.wanted, s.label}) + (near.empty() ? "" : fill(txt::kDidYouMean, {near})));
+  }
   if (!s.wanted) {
     const std::size_t found = s.games + s.bioses;
     if (found == 0) throw ListError(fill(txt::kNoGame, {s.label}));

@@ -116,6 +116,7 @@ TEST(RomList, TheBiosSetIsTheRootOfTheRomofChain) {
 TEST(RomList, ChoosingTheMachine) {
   const std::string two = listxml(kBios + game("alpha", kGameRoms) + game("beta", kGameRoms) + kDevice);
   EXPECT_EQ(parse_rom_list(two, "beta").name, "beta");
+  EXPECT_EQ(parse_rom_list(two, "BeTa").name, "beta");  // as MAME takes it, named as the list spells it
   EXPECT_EQ(parse_rom_list(two, "neogeo").name, "neogeo");
   EXPECT_EQ(parse_rom_list(listxml(kBios + kDevice), std::nullopt).name, "neogeo");
   struct Case {
@@ -126,6 +127,10 @@ TEST(RomList, ChoosingTheMachine) {
   const Case cases[] = {
       {two, std::nullopt, "list holds 3 machines with ROMs of their own (neogeo, alpha, beta); pick one with --game"},
       {two, "gamma", "no machine named 'gamma' in list"},
+      {two, "alpah", "no machine named 'alpah' in list; did you mean alpha?"},
+      {two, "bet", "no machine named 'bet' in list; did you mean beta?"},
+      {listxml(kBios + game("alpha", kGameRoms) + game("alphb", kGameRoms)), "ALPH",
+       "no machine named 'ALPH' in list; did you mean alpha or alphb?"},
       {listxml(kDevice), std::nullopt, "list holds no machine with ROMs"},
   };
   for (const Case& c : cases) {

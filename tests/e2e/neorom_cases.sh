@@ -228,6 +228,13 @@ case_verify_the_tools_own_set() {
   expect_out "$(report)"$'\n'
   tool neorom verify --game sample game.xml ref
   expect_status 0
+  # Any case, as MAME takes it; a name misspelt gets the closest.
+  tool neorom verify --game SAMPLE game.xml ref
+  expect_status 0
+  expect_out "$(report)"$'\n'
+  tool neorom verify --game sampel game.xml ref
+  expect_status 2
+  expect_err $'neorom: no machine named \'sampel\' in game.xml; did you mean sample?\n'
 }
 
 # A report that cannot be printed (standard output the full device) leaves
