@@ -56,6 +56,9 @@ inline constexpr const char* kRegionForm = "--region takes NAME=FILE, not '%s'";
 inline constexpr const char* kRegionMadeOf =
     "region %s (%s) is made of the decrypted sound program: give it as --region %s=FILE";
 inline constexpr const char* kNoOutput = "build needs -o OUT";
+inline constexpr const char* kOtherArchive =
+    "-o %s: neorom writes a folder or a .zip, not a %s archive; name the output SET.zip";
+inline constexpr const char* kZipNotNamed = "note: MAME and FinalBurn Neo look for %s.zip; this set is written as %s";
 inline constexpr const char* kNoPath = "verify needs the folder or zip to check";
 inline constexpr const char* kExtra = "unexpected argument '%s'";
 inline constexpr const char* kNoSource =

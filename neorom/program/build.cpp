@@ -49,8 +49,11 @@ RomOut into(RomSink& out) {
 }
 
 // The report of the plan written, with what fed it.
-int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs) {
+int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs, const std::string& out) {
   std::vector<std::string> notes = chosen.made.notes;
+  // An emulator finds a set by its zip's name alone.
+  if (is_zip_name(out) && path_text(file_path(out).stem()) != chosen.game->name)
+    notes.push_back(fill(txt::kZipNotNamed, {chosen.game->name, path_text(file_path(out).filename())}));
   if (!inputs.empty())
     for (const std::string& line : fed_lines(chosen, inputs)) notes.push_back(line);
   print_report(con.out, *chosen.game, chosen.made.verdicts, notes);
@@ -76,7 +79,7 @@ int build(const BuildRequest& request, const Console& con) {
     refuse_sources_as_output(request, inputs, game, *out);
     write_set(game, chosen.made, load, into(*out));
     out->commit();
-    return report_built(con, chosen, inputs);
+    return report_built(con, chosen, inputs, request.out);
   }
   Candidate chosen;
   chosen.game = &sets[0];
@@ -95,7 +98,7 @@ int build(const BuildRequest& request, const Console& con) {
                            return d;
                          });
   out->commit();
-  return report_built(con, chosen, inputs);
+  return report_built(con, chosen, inputs, request.out);
 }
 
 }  // namespace neo::rom

@@ -73,6 +73,15 @@ std::string take_list(std::vector<std::string>& args) {
   return "";
 }
 
+// An archive neorom does not write: never made as a folder of that name.
+std::string archive_extension(const std::string& out) {
+  std::string ext = path_text(file_path(out).extension());
+  for (char& c : ext) c = ascii_lower(c);
+  for (const char* other : {".7z", ".rar", ".tar", ".gz", ".tgz", ".bz2", ".xz", ".zst"})
+    if (ext == other) return ext;
+  return "";
+}
+
 void add_source(Given& g, const std::string& option, std::string_view region, const std::string& path,
                 SourceKind kind) {
   for (const SourceOption& s : g.sources)
@@ -168,6 +177,8 @@ Request read_command_line(int argc, char** argv) {
   const std::string list = take_list(g.args);
   if (command == "build") {
     if (!g.out) throw usage_error(txt::kNoOutput);
+    if (const std::string ext = archive_extension(*g.out); !ext.empty())
+      throw usage_error(fill(txt::kOtherArchive, {*g.out, ext}));
     if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSource);
     r.what = Request::What::build;
     r.build = {list, g.game, g.sources, g.args, *g.out, g.split};

@@ -149,26 +149,29 @@ case_build_folder_holds_what_the_tools_make() {
 case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
   sample_game
   listxml game.xml
-  tool neorom build game.xml "${SOURCES[@]}" -o set.zip
+  tool neorom build game.xml "${SOURCES[@]}" -o sample.zip
   expect_status 0
   expect_out "$(report)"$'\n'
-  [ "$(unzip -Z1 set.zip | tr '\n' ' ')" = "$SAMPLE_NAMES " ] || fail "zip entries: $(unzip -Z1 set.zip | tr '\n' ' ')"
-  local name
+  [ "$(unzip -Z1 sample.zip | tr '\n' ' ')" = "$SAMPLE_NAMES " ] || fail "zip entries: $(unzip -Z1 sample.zip | tr '\n' ' ')"
+  local name whole
   for name in $SAMPLE_NAMES; do
-    unzip -p set.zip "$name" >entry
+    unzip -p sample.zip "$name" >entry
     expect_same entry "ref/$name"
   done
-  unzip -tq set.zip >/dev/null || fail "unzip -t: $(unzip -t set.zip)"
-  [ "$(unzip -v set.zip | grep -c 'Defl:')" = 8 ] || fail "not every entry is deflated: $(unzip -v set.zip)"
-  unzip -v set.zip | grep -q '1980-01-01 00:00\|01-01-1980 00:00' || fail "no fixed time: $(unzip -v set.zip)"
+  unzip -tq sample.zip >/dev/null || fail "unzip -t: $(unzip -t sample.zip)"
+  [ "$(unzip -v sample.zip | grep -c 'Defl:')" = 8 ] || fail "not every entry is deflated: $(unzip -v sample.zip)"
+  unzip -v sample.zip | grep -q '1980-01-01 00:00\|01-01-1980 00:00' || fail "no fixed time: $(unzip -v sample.zip)"
   touch -d '2001-02-03' sample_game_tiles sample_game_m68k
+  # A zip named otherwise is written all the same, with a word on its name.
   tool neorom build game.xml "${SOURCES[@]}" -o again.zip
   expect_status 0
-  expect_same set.zip again.zip
-  tool neorom verify game.xml set.zip
+  whole=$(report)
+  expect_out "${whole%$'\n'*}"$'\nnote: MAME and FinalBurn Neo look for sample.zip; this set is written as again.zip\n'"${whole##*$'\n'}"$'\n'
+  expect_same sample.zip again.zip
+  tool neorom verify game.xml sample.zip
   expect_status 0
   expect_out "$(report)"$'\n'
-  expect_only again.zip game.xml ref sample_game_m68k sample_game_sfix sample_game_tiles set.zip entry
+  expect_only again.zip game.xml ref sample_game_m68k sample_game_sfix sample_game_tiles sample.zip entry
 }
 
 # clone_list FILE: the sample and a clone of it that shares every ROM but
@@ -613,6 +616,8 @@ build x.xml --tiles t|build needs -o OUT
 build x.xml -o out|build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region
 build x.xml --tiles a --tiles b -o out|option '--tiles' given twice
 build x.xml --region audiocpu -o out|--region takes NAME=FILE, not 'audiocpu'
+build x.xml --tiles t -o sets/x.7z|-o sets/x.7z: neorom writes a folder or a .zip, not a .7z archive; name the output SET.zip
+build x.xml --tiles t -o X.RAR|-o X.RAR: neorom writes a folder or a .zip, not a .rar archive; name the output SET.zip
 build x.xml --colour red|unknown option '--colour'
 build x.xml --game|option '--game' needs a value
 build x.xml --game --tiles t -o out|option '--game' needs a value
