@@ -38,8 +38,9 @@ inline constexpr const char* kUsage =
     "parent, nodump) and the reason. Status 0 when every ROM is ok (or belongs to\n"
     "the parent set, or has no dump), 1 when any is not, 2 when nothing could be\n"
     "done (then nothing is written). identify: 0 when one set is wholly proven, 1\n"
-    "when the best is partial. Without --game on a list of many sets, build and\n"
-    "verify go on only with a set that is wholly proven.\n"
+    "when the best is partial. Without --game on a list of many sets, build goes\n"
+    "on only with a set that is wholly proven; verify checks the set the files\n"
+    "are closest to, as --game would.\n"
     "\n"
     "example: neorom build mslugx.apk -o mslugx.zip\n";
 inline constexpr const char* kVersion = "neorom %s\n";
@@ -142,6 +143,7 @@ inline constexpr const char* kNestedPackage = "a zip package inside a package, n
 inline constexpr const char* kNotWholeTiles = "not a whole number of sprite tiles";
 inline constexpr const char* kNotWholeFixTiles = "not a whole number of fix tiles";
 inline constexpr const char* kIdentified = "identified as %s: %s\n";
+inline constexpr const char* kClosestSet = "closest set %s: %s (%s of %s ROMs proven)\n";
 inline constexpr const char* kAlsoProven = "also wholly proven: %s: %s (build it with --game %s)\n";
 inline constexpr const char* kNothingProven = "no set of %s is proven by these sources";
 inline constexpr const char* kNotSettled = "no one set of %s is wholly proven by these sources; name it with --game";

@@ -38,7 +38,14 @@ int check(const std::vector<Game>& sets, const VerifyRequest& request, Container
     // The files' bytes say which set they are; then each is checked by its
     // name. A split clone's set holds only its own ROMs.
     const std::vector<Input> inputs = gather_inputs({request.path});
-    game = the_one(identify(sets, inputs, {}, true, &known), inputs, list_label(request.list), con.out).game;
+    const std::vector<Candidate> ranked = identify(sets, inputs, {}, true, &known);
+    // A broken set is still the one it is closest to: checked as --game would.
+    const bool closest = !settled(ranked) && !ranked.empty() &&
+                         (ranked.size() == 1 || ranked[1].proven < ranked[0].proven);
+    if (closest)
+      say(con.out, txt::kClosestSet,
+          {ranked[0].game->name, ranked[0].game->description, decimal(ranked[0].proven), decimal(ranked[0].total)});
+    game = closest ? ranked[0].game : the_one(ranked, inputs, list_label(request.list), con.out).game;
   }
   const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
   std::vector<std::string> notes;

@@ -524,15 +524,20 @@ case_sets_by_content_from_files_folder_and_package() {
 
 # A DAT of two releases names no regions: the program, sound and tile files
 # are found by their checksums alone.
-case_sets_by_content_from_a_dat() {
-  sample_game
+# two_dat FILE: the DAT and a clone of it whose P1 is another.
+two_dat() {
   dat one.dat
   {
     sed '/<\/datafile>/d' one.dat
     sed -n '/<game /,/<\/game>/p' one.dat | sed 's/name="sample"/name="samplez"/; s/<game /<game cloneof="sample" /' |
       sed "s/crc=\"$(crc_of ref/sam-p1.p1)\"/crc=\"00000000\"/"
     printf '</datafile>\n'
-  } >two.dat
+  } >"$1"
+}
+
+case_sets_by_content_from_a_dat() {
+  sample_game
+  two_dat two.dat
   mkdir port
   cp sample_game_tiles sample_game_sfix sample_game_m68k port/
   tool neorom identify two.dat port
@@ -587,6 +592,21 @@ case_lists_of_every_shape_and_the_dat_written() {
   tool neorom dat port/sample_game_sfix
   expect_status 2
   expect_err $'neorom: port/sample_game_sfix is neither a MAME -listxml list nor a Logiqx or ClrMamePro DAT\n'
+}
+
+# A broken set is checked as the set it is closest to, as --game checks it.
+case_verify_says_the_same_with_and_without_game() {
+  sample_game
+  two_dat two.dat
+  cp -r ref broken
+  rm broken/sam-c3.c3
+  tool neorom verify --game sample two.dat broken
+  expect_status 1
+  expect_out_has 'sam-c3.c3 8192 - missing'
+  cp "$CAPTURE/out" named.out
+  tool neorom verify two.dat broken
+  expect_status 1
+  expect_out "closest set sample: Sample (7 of 8 ROMs proven)"$'\n'"$(cat named.out)"$'\n'
 }
 
 case_usage_errors() {
