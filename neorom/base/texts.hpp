@@ -30,6 +30,7 @@ inline constexpr const char* kUsage =
     "  --program FILE     the 68k program file: region maincpu\n"
     "  --region NAME=FILE any other region, cut as it stands (audiocpu, ymsnd:adpcma, mcu)\n"
     "  --split            a clone without the ROMs it shares with its parent\n"
+    "  -v, --verbose      name every file that fed nothing (else, past 4, counted)\n"
     "  -o, --output OUT   a folder (made if missing), or a zip when OUT ends in .zip\n"
     "  -h, --help         this text\n"
     "  --version          the version\n"
@@ -138,6 +139,7 @@ inline constexpr const char* kFedHow = "%s fed %s (%s)";
 inline constexpr const char* kFedAsItStands = "%s is %s as it stands";
 inline constexpr const char* kFedNothing = "%s fed nothing (%s bytes)";
 inline constexpr const char* kFedNothingWhy = "%s fed nothing (%s bytes: %s)";
+inline constexpr const char* kOthersFedNothing = "%s other files of %s fed nothing (-v names each)";
 inline constexpr const char* kNotReadLarger = "larger than any region of the list could be, not read";
 inline constexpr const char* kNestedPackage = "a zip package inside a package, not read: give it unpacked";
 inline constexpr const char* kNotWholeTiles = "not a whole number of sprite tiles";

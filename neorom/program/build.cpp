@@ -49,13 +49,15 @@ RomOut into(RomSink& out) {
 }
 
 // The report of the plan written, with what fed it.
-int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs, const std::string& out) {
+int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs,
+                 const BuildRequest& request) {
+  const std::string& out = request.out;
   std::vector<std::string> notes = chosen.made.notes;
   // An emulator finds a set by its zip's name alone.
   if (is_zip_name(out) && path_text(file_path(out).stem()) != chosen.game->name)
     notes.push_back(fill(txt::kZipNotNamed, {chosen.game->name, path_text(file_path(out).filename())}));
   if (!inputs.empty())
-    for (const std::string& line : fed_lines(chosen, inputs)) notes.push_back(line);
+    for (const std::string& line : fed_lines(chosen, inputs, request.verbose)) notes.push_back(line);
   print_report(con.out, *chosen.game, chosen.made.verdicts, notes);
   return verdicts_status(chosen.made.verdicts);
 }
@@ -72,14 +74,15 @@ int build(const BuildRequest& request, const Console& con) {
   const std::vector<Input> inputs = gather_inputs(request.ports);
   if (sets.size() > 1) {
     // The plan identify made of the set it names is the one written.
-    Candidate chosen = the_one(identify(sets, inputs, request.sources), inputs, list_label(request.list), con.out);
+    Candidate chosen =
+        the_one(identify(sets, inputs, request.sources), inputs, list_label(request.list), con.out, request.verbose);
     const Game& game = *chosen.game;
     if (request.split) leave_shared_to_parent(game, chosen.made);
     const auto out = open_sink(request.out);
     refuse_sources_as_output(request, inputs, game, *out);
     write_set(game, chosen.made, load, into(*out));
     out->commit();
-    return report_built(con, chosen, inputs, request.out);
+    return report_built(con, chosen, inputs, request);
   }
   Candidate chosen;
   chosen.game = &sets[0];
@@ -98,7 +101,7 @@ int build(const BuildRequest& request, const Console& con) {
                            return d;
                          });
   out->commit();
-  return report_built(con, chosen, inputs, request.out);
+  return report_built(con, chosen, inputs, request);
 }
 
 }  // namespace neo::rom

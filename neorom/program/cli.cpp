@@ -44,6 +44,7 @@ struct Given {
   std::optional<std::string> out;
   std::vector<SourceOption> sources;
   bool split = false;
+  bool verbose = false;
   std::vector<std::string> build_options;  // as named, for a verify that got them
   std::vector<std::string> args;  // the list, if given, and the ports or the path
 };
@@ -113,6 +114,8 @@ void add_options(CommandLine& line, Given& g) {
     const std::string region = v.substr(0, eq);
     add_source(g, "--region " + region, region, v.substr(eq + 1), SourceKind::plain);
   });
+  for (const char* name : {"-v", "--verbose"})
+    line.flag(name, [&g] { g.verbose = true; });
   line.flag("--split", [&g] {
     if (g.split) throw usage_error(fill(txt::kTwice, {"--split"}));
     g.split = true;
@@ -181,7 +184,7 @@ Request read_command_line(int argc, char** argv) {
       throw usage_error(fill(txt::kOtherArchive, {*g.out, ext}));
     if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSource);
     r.what = Request::What::build;
-    r.build = {list, g.game, g.sources, g.args, *g.out, g.split};
+    r.build = {list, g.game, g.sources, g.args, *g.out, g.split, g.verbose};
     return r;
   }
   if (command == "identify") {
@@ -190,7 +193,7 @@ Request read_command_line(int argc, char** argv) {
         throw usage_error(fill(txt::kNotForIdentify, {option}));
     if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSourceToIdentify);
     r.what = Request::What::identify;
-    r.identify = {list, g.game, g.sources, g.args};
+    r.identify = {list, g.game, g.sources, g.args, g.verbose};
     return r;
   }
   if (command == "dat") {
@@ -206,7 +209,7 @@ Request read_command_line(int argc, char** argv) {
   if (g.args.empty()) throw usage_error(txt::kNoPath);
   if (g.args.size() > 1) throw usage_error(fill(txt::kExtra, {g.args[1]}));
   r.what = Request::What::verify;
-  r.verify = {list, g.game, g.args[0]};
+  r.verify = {list, g.game, g.args[0], g.verbose};
   return r;
 }
 

@@ -19,12 +19,14 @@ struct BuildRequest {
   std::vector<std::string> ports;  // files, folders and packages, by content
   std::string out;
   bool split = false;  // a clone's shared ROMs left to its parent's set
+  bool verbose = false;  // every file that fed nothing named
 };
 
 struct VerifyRequest {
   std::string list;
   std::optional<std::string> game;
   std::string path;
+  bool verbose = false;
 };
 
 struct IdentifyRequest {
@@ -32,6 +34,7 @@ struct IdentifyRequest {
   std::optional<std::string> game;
   std::vector<SourceOption> sources;
   std::vector<std::string> ports;
+  bool verbose = false;
 };
 
 struct DatRequest {

@@ -24,13 +24,14 @@ int identify(const IdentifyRequest& request, const Console& con) {
   const std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
   if (ranked.empty()) {
     say(con.out, txt::kSummaryEnd, {fill(txt::kNothingProven, {list_label(request.list)})});
-    for (const Input& in : inputs)
-      say(con.out, txt::kIndented,
-          {in.package ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), txt::kNestedPackage})
-                      : fill(txt::kFedNothing, {in.label, decimal(in.size)})});
+    std::vector<std::size_t> idle(inputs.size());
+    for (std::size_t i = 0; i < idle.size(); ++i) idle[i] = i;
+    std::vector<std::string> lines;
+    idle_lines(inputs, idle, {}, request.verbose, lines);
+    for (const std::string& line : lines) say(con.out, txt::kIndented, {line});
     return kNotAllOk;
   }
-  print_candidates(con.out, ranked, inputs);
+  print_candidates(con.out, ranked, inputs, request.verbose);
   return settled(ranked) ? kAllOk : kNotAllOk;
 }
 

@@ -45,7 +45,7 @@ int check(const std::vector<Game>& sets, const VerifyRequest& request, Container
     if (closest)
       say(con.out, txt::kClosestSet,
           {ranked[0].game->name, ranked[0].game->description, decimal(ranked[0].proven), decimal(ranked[0].total)});
-    game = closest ? ranked[0].game : the_one(ranked, inputs, list_label(request.list), con.out).game;
+    game = closest ? ranked[0].game : the_one(ranked, inputs, list_label(request.list), con.out, request.verbose).game;
   }
   const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
   std::vector<std::string> notes;

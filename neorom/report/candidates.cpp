@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "report/candidates.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "base/texts.hpp"
 #include "containers/container.hpp"
 #include "identify/names.hpp"
 #include "console.hpp"
+#include "file_path.hpp"
 #include "printed.hpp"
 #include "program_error.hpp"
 #include "protection/protection.hpp"
@@ -21,6 +23,8 @@ namespace {
 constexpr std::size_t kCloseShown = 5;
 constexpr std::size_t kLacksShown = 8;
 constexpr std::size_t kListed = 10;
+// Files that fed nothing named one by one, past which they are counted.
+constexpr std::size_t kIdleNamed = 4;
 
 std::string parent_text(const Game& game) {
   return game.cloneof.empty() ? std::string(txt::kParentSet) : fill(txt::kCloneOf, {game.cloneof});
@@ -28,7 +32,7 @@ std::string parent_text(const Game& game) {
 
 }  // namespace
 
-std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs) {
+std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs, bool every_file) {
   std::vector<std::string> lines;
   const Game& game = *c.game;
   const Protection* protection = find_protection(game.name);
@@ -52,31 +56,58 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     lines.push_back(how.empty() ? fill(txt::kFed, {printable(option.path), bare_region(option.region)})
                                 : fill(txt::kFedHow, {printable(option.path), bare_region(option.region), how}));
   }
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (std::find(c.fed.begin(), c.fed.end(), i) != c.fed.end()) continue;
+  std::vector<std::size_t> idle;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end()) idle.push_back(i);
+  std::map<std::size_t, std::string> why = c.unreadable;
+  for (std::size_t i : idle) {
     const Input& in = inputs[i];
-    if (const auto it = c.unreadable.find(i); it != c.unreadable.end()) {
-      lines.push_back(fill(txt::kFedNothingWhy, {in.label, decimal(in.size), it->second}));
-      continue;
-    }
     // Why, where the file is not what its name or size could be.
-    const char* why = c.limit > 0 && in.size > c.limit        ? txt::kNotReadLarger
-                      : named_tiles(in) && !tile_sized(in) ? txt::kNotWholeTiles
-                      : named_fix(in) && !fix_sized(in)    ? txt::kNotWholeFixTiles
-                                                           : nullptr;
-    lines.push_back(why ? fill(txt::kFedNothingWhy, {in.label, decimal(in.size), why})
-                        : fill(txt::kFedNothing, {in.label, decimal(in.size)}));
+    const char* reason = c.limit > 0 && in.size > c.limit        ? txt::kNotReadLarger
+                         : named_tiles(in) && !tile_sized(in) ? txt::kNotWholeTiles
+                         : named_fix(in) && !fix_sized(in)    ? txt::kNotWholeFixTiles
+                                                              : nullptr;
+    if (reason != nullptr) why.try_emplace(i, reason);
   }
+  idle_lines(inputs, idle, why, every_file, lines);
   return lines;
 }
 
-void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs) {
+void idle_lines(const std::vector<Input>& inputs, const std::vector<std::size_t>& idle,
+                const std::map<std::size_t, std::string>& why, bool every_file, std::vector<std::string>& lines) {
+  // A package of hundreds of files would bury the report: past a few, the
+  // files without a reason are counted by the package or folder they are in.
+  const std::size_t plain = static_cast<std::size_t>(
+      std::count_if(idle.begin(), idle.end(), [&](std::size_t i) { return why.count(i) == 0 && !inputs[i].package; }));
+  const bool each = every_file || plain <= kIdleNamed;
+  std::vector<std::pair<std::string, std::size_t>> groups;  // in the order first met
+  for (std::size_t i : idle) {
+    const Input& in = inputs[i];
+    if (const auto it = why.find(i); it != why.end()) {
+      lines.push_back(fill(txt::kFedNothingWhy, {in.label, decimal(in.size), it->second}));
+    } else if (in.package) {
+      lines.push_back(fill(txt::kFedNothingWhy, {in.label, decimal(in.size), txt::kNestedPackage}));
+    } else if (each) {
+      lines.push_back(fill(txt::kFedNothing, {in.label, decimal(in.size)}));
+    } else {
+      const std::string group = in.entry.empty() ? path_text(file_path(in.path).parent_path()) : in.path;
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& x) { return x.first == group; });
+      if (g == groups.end()) g = groups.insert(groups.end(), {group, 0});
+      ++g->second;
+    }
+  }
+  for (const auto& [group, n] : groups)
+    lines.push_back(fill(txt::kOthersFedNothing, {decimal(n), printable(group.empty() ? "." : group)}));
+}
+
+void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs,
+                      bool every_file) {
   for (std::size_t k = 0; k < ranked.size() && k < kListed; ++k) {
     const Candidate& c = ranked[k];
     say(out, txt::kCandidate,
         {c.game->name, decimal(c.proven), decimal(c.total), parent_text(*c.game), c.game->description});
     if (k == 0)
-      for (const std::string& line : fed_lines(c, inputs)) say(out, txt::kIndented, {line});
+      for (const std::string& line : fed_lines(c, inputs, every_file)) say(out, txt::kIndented, {line});
     if (ranked[0].whole() || k >= kCloseShown) continue;
     std::string lacks;
     std::size_t named = 0;
@@ -102,9 +133,9 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
 }
 
 Candidate the_one(const std::vector<Candidate>& ranked, const std::vector<Input>& inputs, const std::string& list,
-                  std::FILE* out) {
+                  std::FILE* out, bool every_file) {
   if (!settled(ranked)) {
-    print_candidates(out, ranked, inputs);
+    print_candidates(out, ranked, inputs, every_file);
     throw failure(fill(ranked.empty() ? txt::kNothingProven : txt::kNotSettled, {list}));
   }
   say(out, txt::kIdentified, {ranked[0].game->name, ranked[0].game->description});

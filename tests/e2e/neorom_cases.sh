@@ -594,6 +594,27 @@ case_lists_of_every_shape_and_the_dat_written() {
   expect_err $'neorom: port/sample_game_sfix is neither a MAME -listxml list nor a Logiqx or ClrMamePro DAT\n'
 }
 
+# A package's hundreds of other files are counted, not listed, unless -v.
+case_files_that_fed_nothing_are_counted() {
+  sample_game
+  listxml game.xml
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  local i
+  for i in 1 2 3 4 5 6; do printf 'junk %s' "$i" >"port/res$i.png"; done
+  tool neorom identify game.xml port
+  expect_status 0
+  expect_out_has '  6 other files of port fed nothing (-v names each)'
+  expect_out_lacks 'res1.png'
+  tool neorom build game.xml port -o set --verbose
+  expect_status 0
+  for i in 1 2 3 4 5 6; do expect_out_has "res$i.png fed nothing (6 bytes)"; done
+  expect_out_lacks 'other files'
+  rm port/res[3-6].png
+  tool neorom identify game.xml port
+  expect_out_has 'res2.png fed nothing (6 bytes)'
+}
+
 # A broken set is checked as the set it is closest to, as --game checks it.
 case_verify_says_the_same_with_and_without_game() {
   sample_game
