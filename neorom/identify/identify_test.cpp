@@ -395,12 +395,16 @@ TEST_F(Identify, ListsWithoutANeogeoSetOrProofSayWhy) {
   EXPECT_EQ(none.err, "neorom: " + other + " holds no NEOGEO set\n");
   const Ran unproven = neorom({"identify", list_, file});
   EXPECT_EQ(unproven.status, 1);
-  EXPECT_EQ(unproven.out, "no set of " + list_ + " is proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
+  const std::string next_step =
+      "try: the port's whole APK and OBB, or its whole folder; a list that holds the game (MAME's -listxml, "
+      "FinalBurn Neo's DAT); or --game NAME with --tiles, --fix and --program\n";
+  EXPECT_EQ(unproven.out,
+            "no set of " + list_ + " is proven by these sources\n  " + file + " fed nothing (4096 bytes)\n" + next_step);
   // No list given: MAME's NEOGEO list built in serves, and is named.
   const Ran builtin = neorom({"identify", file});
   EXPECT_EQ(builtin.status, 1) << builtin.err;
   EXPECT_EQ(builtin.out, "list: MAME 0.251's NEOGEO list (built in)\nno set of MAME 0.251's NEOGEO list (built in) is "
-                         "proven by these sources\n  " + file + " fed nothing (4096 bytes)\n");
+                         "proven by these sources\n  " + file + " fed nothing (4096 bytes)\n" + next_step);
 }
 
 // A DAT gives no regions and no offsets: MAME's loading rule of the set's

@@ -109,7 +109,8 @@ TEST_F(Inputs, APackageInsideAPackageIsSaidToBeOne) {
                            " bytes: a zip package inside a package, not read: give it unpacked)\n";
   const Ran alone = neorom({"identify", list_, apk});
   EXPECT_EQ(alone.status, 1) << alone.err;
-  EXPECT_EQ(alone.out, "no set of " + list_ + " is proven by these sources\n  " + line);
+  EXPECT_EQ(alone.out.substr(0, alone.out.find("try: ")),
+            "no set of " + list_ + " is proven by these sources\n  " + line);
   // Beside the files it holds, given unpacked as well.
   const Ran beside = neorom({"identify", list_, apk, obb});
   EXPECT_EQ(beside.status, 0) << beside.out << beside.err;

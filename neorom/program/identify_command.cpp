@@ -29,6 +29,7 @@ int identify(const IdentifyRequest& request, const Console& con) {
     std::vector<std::string> lines;
     idle_lines(inputs, idle, {}, request.verbose, lines);
     for (const std::string& line : lines) say(con.out, txt::kIndented, {line});
+    say(con.out, txt::kNothingProvenTry);
     return kNotAllOk;
   }
   print_candidates(con.out, ranked, inputs, request.verbose);
