@@ -148,6 +148,8 @@ inline constexpr const char* kIdentified = "identified as %s: %s\n";
 inline constexpr const char* kClosestSet = "closest set %s: %s (%s of %s ROMs proven)\n";
 inline constexpr const char* kAlsoProven = "also wholly proven: %s: %s (build it with --game %s)\n";
 inline constexpr const char* kNothingProven = "no set of %s is proven by these sources";
+inline constexpr const char* kNothingWritten = "no ROM of %s is proven by these sources: nothing written";
+inline constexpr const char* kClosestSets = "closest sets of %s:\n";
 inline constexpr const char* kNothingProvenTry =
     "try: the port's whole APK and OBB, or its whole folder; a list that holds the game (MAME's -listxml, "
     "FinalBurn Neo's DAT); or --game NAME with --tiles, --fix and --program\n";

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "set/assemble.hpp"
+#include "base/exit_status.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
 #include "file_path.hpp"
@@ -100,6 +102,24 @@ int build(const BuildRequest& request, const Console& con) {
                            to.end(d.crc);
                            return d;
                          });
+  // A set of which no ROM is proven is not worth a file: the ROMs made stay
+  // unwritten, and the sets the files are closest to are named.
+  const std::vector<std::size_t> own = counted(game, chosen.made.verdicts, request.split);
+  if (!own.empty() && std::none_of(own.begin(), own.end(), [&](std::size_t i) {
+        return chosen.made.verdicts[i].word == Word::ok;
+      })) {
+    report_built(con, chosen, inputs, request);
+    say(con.out, txt::kSummaryEnd, {fill(txt::kNothingWritten, {game.name})});
+    if (!inputs.empty() && request.game) {
+      const std::vector<Game> all = neogeo_sets_of_list(request.list, std::nullopt);
+      const std::vector<Candidate> ranked = identify(all, inputs, request.sources);
+      if (!ranked.empty()) {
+        say(con.out, txt::kClosestSets, {list_label(request.list)});
+        print_candidates(con.out, ranked, inputs, request.verbose);
+      }
+    }
+    return kNotAllOk;
+  }
   out->commit();
   return report_built(con, chosen, inputs, request);
 }

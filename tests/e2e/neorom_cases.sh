@@ -615,6 +615,26 @@ case_files_that_fed_nothing_are_counted() {
   expect_out_has 'res2.png fed nothing (6 bytes)'
 }
 
+# A set of which the files prove nothing is not written; the sets they do
+# prove are named.
+case_a_set_of_nothing_proven_is_not_written() {
+  sample_game
+  dat one.dat
+  {
+    sed '/<\/datafile>/d' one.dat
+    sed -n '/<game /,/<\/game>/p' one.dat | sed 's/name="sample"/name="other"/; s/crc="[0-9a-f]*"/crc="00000000"/; s/ sha1="[0-9a-f]*"//'
+    printf '</datafile>\n'
+  } >two.dat
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  tool neorom build two.dat port --game other -o other.zip
+  expect_status 1
+  expect_out_has 'no ROM of other is proven by these sources: nothing written'
+  expect_out_has 'closest sets of two.dat:'
+  expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample'
+  expect_only one.dat two.dat port ref sample_game_m68k sample_game_sfix sample_game_tiles
+}
+
 # A broken set is checked as the set it is closest to, as --game checks it.
 case_verify_says_the_same_with_and_without_game() {
   sample_game
