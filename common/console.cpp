@@ -18,8 +18,12 @@ std::string fill(const char* format, std::initializer_list<std::string_view> val
 }
 
 void say(std::FILE* stream, const char* format, std::initializer_list<std::string_view> values) {
+  // A null stream is a report asked to be quiet.
+  if (stream == nullptr) return;
   const std::string text = fill(format, values);
   std::fwrite(text.data(), 1, text.size(), stream);
+  // Each line as it is decided, also into a pipe: a long run is followed as it goes.
+  std::fflush(stream);
 }
 
 void print_usage(const Console& con, const UsageText& text) {

@@ -20,7 +20,8 @@ inline Console standard_console() { return {stdin, stdout, stderr}; }
 // order. Every placeholder is %s: numbers come already turned into text.
 std::string fill(const char* format, std::initializer_list<std::string_view> values = {});
 
-// Prints a message on `stream`; the one way every program prints its texts.
+// Prints a message on `stream` at once; the one way every program prints its
+// texts. A null stream prints nothing.
 void say(std::FILE* stream, const char* format, std::initializer_list<std::string_view> values = {});
 
 // The tools' messages go to standard output.

@@ -8,8 +8,9 @@ namespace neo::neorom_text {
 
 inline constexpr const char* kUsage =
     "usage: neorom build [LIST] [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
-    "                         [--program FILE] [--region NAME=FILE]... [--split] -o OUT\n"
-    "       neorom verify [LIST] [--game NAME] PATH\n"
+    "                         [--program FILE] [--region NAME=FILE]... [--split]\n"
+    "                         [--unzipped] [--force] [-q|-v] -o OUT\n"
+    "       neorom verify [LIST] [--game NAME] [-q|-v] PATH\n"
     "       neorom identify [LIST] [PORT]... [--game NAME] [--tiles FILE] [--fix FILE]\n"
     "                         [--program FILE] [--region NAME=FILE]...\n"
     "       neorom dat [LIST]\n"
@@ -31,7 +32,12 @@ inline constexpr const char* kUsage =
     "  --region NAME=FILE any other region, cut as it stands (audiocpu, ymsnd:adpcma, mcu)\n"
     "  --split            a clone without the ROMs it shares with its parent\n"
     "  -v, --verbose      name every file that fed nothing (else, past 4, counted)\n"
-    "  -o, --output OUT   a folder (made if missing), or a zip when OUT ends in .zip\n"
+    "  -q, --quiet        only errors and the summary\n"
+    "  -o, --output OUT   a ROM folder (one that exists, or OUT ending in /): each\n"
+    "                     set proven goes in it as SET.zip; OUT.zip: that zip;\n"
+    "                     else a folder made for one set's ROM files\n"
+    "  --unzipped         in a ROM folder, each set as a folder SET/ of ROM files\n"
+    "  --force            replace a set in place even when it is as good or better\n"
     "  -h, --help         this text\n"
     "  --version          the version\n"
     "\n"
@@ -41,9 +47,11 @@ inline constexpr const char* kUsage =
     "done (then nothing is written). identify: 0 when one set is wholly proven, 1\n"
     "when the best is partial. Without --game on a list of many sets, build goes\n"
     "on only with a set that is wholly proven; verify checks the set the files\n"
-    "are closest to, as --game would.\n"
+    "are closest to, as --game would. Into a ROM folder without --game, build\n"
+    "writes every set that the ports prove wholly, and keeps any set in place\n"
+    "that is as good as the one built (status 1; --force replaces it).\n"
     "\n"
-    "example: neorom build mslugx.apk -o mslugx.zip\n";
+    "example: neorom build mslugx.apk -o roms/\n";
 inline constexpr const char* kVersion = "neorom %s\n";
 inline constexpr const char* kTryHelp = "Try 'neorom --help'.\n";
 inline constexpr const char* kError = "neorom: %s\n";
@@ -60,6 +68,8 @@ inline constexpr const char* kRegionMadeOf =
 inline constexpr const char* kNoOutput = "build needs -o OUT";
 inline constexpr const char* kOtherArchive =
     "-o %s: neorom writes a folder or a .zip, not a %s archive; name the output SET.zip";
+inline constexpr const char* kFolderNotNamed =
+    "note: MAME and FinalBurn Neo look for %s.zip or a folder %s; this set is written as %s";
 inline constexpr const char* kZipNotNamed = "note: MAME and FinalBurn Neo look for %s.zip; this set is written as %s";
 inline constexpr const char* kNoPath = "verify needs the folder or zip to check";
 inline constexpr const char* kExtra = "unexpected argument '%s'";
@@ -67,6 +77,9 @@ inline constexpr const char* kNoSource =
     "build needs at least one source: a port's files, folder or package, or --tiles, --fix, --program or --region";
 inline constexpr const char* kNoSourceToIdentify = "identify needs at least one source: a port's files, folder or package";
 inline constexpr const char* kNotForIdentify = "option '%s' is for build, not identify";
+inline constexpr const char* kUnzippedZip = "--unzipped writes a folder of ROM files, not the zip %s";
+inline constexpr const char* kQuietVerbose = "-q and -v ask for opposite reports: give one";
+inline constexpr const char* kQuietNotForIdentify = "option '-q' is not for identify, whose report is a summary";
 inline constexpr const char* kNotForVerify = "option '%s' is for build, not verify";
 inline constexpr const char* kNotForDat = "option '%s' is not for dat, which writes the whole list";
 
@@ -109,6 +122,8 @@ inline constexpr const char* kSourceTooLarge = "%s does not fit in memory";
 inline constexpr const char* kPackageUnreadable = "cannot read %s as a zip package: %s";
 inline constexpr const char* kTooManyInputs = "%s holds more than %s files: no port does";
 inline constexpr const char* kInputTooLarge = "%s is larger than any ROM of the list could use (%s bytes)";
+inline constexpr const char* kSetNameUnsafe =
+    "the set name '%s' cannot be a file name; build it with -o NAME.zip";
 inline constexpr const char* kOutputIsSource = "the output %s is the source %s; refusing to overwrite it";
 inline constexpr const char* kOutputUnwritable = "cannot write %s: %s";
 inline constexpr const char* kOutputNotFolder = "the output %s exists and is not a folder";
@@ -148,6 +163,13 @@ inline constexpr const char* kIdentified = "identified as %s: %s\n";
 inline constexpr const char* kClosestSet = "closest set %s: %s (%s of %s ROMs proven)\n";
 inline constexpr const char* kAlsoProven = "also wholly proven: %s: %s (build it with --game %s)\n";
 inline constexpr const char* kNothingProven = "no set of %s is proven by these sources";
+inline constexpr const char* kKept =
+    "%s stays: the set in place has %s of %s ROMs ok, this build %s (--force replaces it)";
+inline constexpr const char* kNextZip = "next: MAME and FinalBurn Neo load %s from their ROM folder, with %s.zip beside it\n";
+inline constexpr const char* kNextZipNoBios = "next: MAME and FinalBurn Neo load %s from their ROM folder\n";
+inline constexpr const char* kNextFolder =
+    "next: give %s to MAME or FinalBurn Neo as a ROM folder; it needs %s.zip there too\n";
+inline constexpr const char* kNextFolderNoBios = "next: give %s to MAME or FinalBurn Neo as a ROM folder\n";
 inline constexpr const char* kNothingWritten = "no ROM of %s is proven by these sources: nothing written";
 inline constexpr const char* kClosestSets = "closest sets of %s:\n";
 inline constexpr const char* kNothingProvenTry =

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <system_error>
 
 #include "set/assemble.hpp"
 #include "base/exit_status.hpp"
 #include "program/commands.hpp"
+#include "program/placement.hpp"
 #include "console.hpp"
 #include "file_path.hpp"
 #include "identify/evidence.hpp"
 #include "identify/identify.hpp"
+#include "identify/set_facts.hpp"
 #include "list/sets.hpp"
+#include "printed.hpp"
 #include "report/candidates.hpp"
+#include "report/report.hpp"
 #include "base/texts.hpp"
 #include "containers/output.hpp"
 #include "program_error.hpp"
@@ -25,20 +31,20 @@ namespace {
 
 // The list and the sources must survive the run: no ROM may be written over one.
 void refuse_sources_as_output(const BuildRequest& request, const std::vector<Input>& found, const Game& game,
-                              const RomSink& out) {
+                              const std::string& target, const RomSink& out) {
   std::vector<std::string> inputs;
   if (!request.list.empty()) inputs.push_back(request.list);
   for (const SourceOption& s : request.sources) inputs.push_back(s.path);
   for (const Input& in : found)
     if (inputs.empty() || inputs.back() != in.path) inputs.push_back(in.path);
-  auto check = [&](const fs::path& target) {
+  auto check = [&](const fs::path& path) {
     std::error_code ec;
     for (const std::string& input : inputs) {
-      if (fs::equivalent(target, file_path(input), ec))
-        throw OutputError(fill(txt::kOutputIsSource, {path_text(target), input}));
+      if (fs::equivalent(path, file_path(input), ec))
+        throw OutputError(fill(txt::kOutputIsSource, {path_text(path), input}));
     }
   };
-  if (is_zip_name(request.out)) return check(out.final_path(""));
+  if (is_zip_name(target)) return check(out.final_path(""));
   for (const RomEntry& rom : game.roms)
     if (!rom.board()) check(out.final_path(rom.name));
 }
@@ -50,19 +56,128 @@ RomOut into(RomSink& out) {
           [&out](std::uint32_t crc) { out.end(crc); }};
 }
 
-// The report of the plan written, with what fed it.
-int report_built(const Console& con, const Candidate& chosen, const std::vector<Input>& inputs,
-                 const BuildRequest& request) {
-  const std::string& out = request.out;
+std::size_t ok_count(const Game& game, const SetPlan& made, bool split) {
+  const std::vector<std::size_t> own = counted(game, made.verdicts, split);
+  return static_cast<std::size_t>(
+      std::count_if(own.begin(), own.end(), [&](std::size_t i) { return made.verdicts[i].word == Word::ok; }));
+}
+
+// The line that keeps a set in place as good as this build or better; none
+// when the build is to be written.
+std::optional<std::string> kept_line(const BuildRequest& request, const Game& game, const SetPlan& made,
+                                     const std::string& target) {
+  if (request.force) return std::nullopt;
+  const std::optional<std::size_t> before = ok_in_place(game, target, request.split);
+  const std::size_t now = ok_count(game, made, request.split);
+  if (!before || *before == 0 || *before < now) return std::nullopt;
+  return fill(txt::kKept, {target, decimal(*before), decimal(counted(game, made.verdicts, request.split).size()),
+                           decimal(now)});
+}
+
+// What a player does with the set written: where it goes, and the BIOS set beside it.
+void say_next(const Console& con, const Placement& place, const Game& game, const std::string& target) {
+  const std::string& bios = game.bios_set;
+  if (place.kind == Placement::Kind::rom_folder)
+    say(con.out, bios.empty() ? txt::kNextFolderNoBios : txt::kNextFolder, {printable(place.out), bios});
+  else
+    say(con.out, bios.empty() ? txt::kNextZipNoBios : txt::kNextZip, {printable(target), bios});
+}
+
+// What the report says of the set; `target`: where it is written, if it is.
+std::vector<std::string> set_notes(const Candidate& chosen, const std::vector<Input>& inputs,
+                                   const BuildRequest& request, const std::string& target) {
   std::vector<std::string> notes = chosen.made.notes;
   // An emulator finds a set by its zip's name alone.
-  if (is_zip_name(out) && path_text(file_path(out).stem()) != chosen.game->name)
-    notes.push_back(fill(txt::kZipNotNamed, {chosen.game->name, path_text(file_path(out).filename())}));
+  if (!target.empty()) {
+    const std::string& name = chosen.game->name;
+    const fs::path written = file_path(target);
+    const std::string as = path_text(written.filename());
+    const bool zip = is_zip_name(target);
+    if (path_text(zip ? written.stem() : written.filename()) != name)
+      notes.push_back(zip ? fill(txt::kZipNotNamed, {name, as}) : fill(txt::kFolderNotNamed, {name, name, as}));
+  }
   if (!inputs.empty())
     for (const std::string& line : fed_lines(chosen, inputs, request.verbose)) notes.push_back(line);
-  print_report(con.out, *chosen.game, chosen.made.verdicts, notes);
-  return verdicts_status(chosen.made.verdicts);
+  return notes;
 }
+
+// One set, its report and its status: written, or kept when the set in
+// place is as good, or not written when nothing of it is proven.
+class OneSet {
+ public:
+  OneSet(const BuildRequest& request, const Console& con, const Placement& place, const std::vector<Input>& inputs)
+      : request_(request), con_(con), place_(place), inputs_(inputs), lines_(request.quiet ? nullptr : con.out) {}
+
+  // The plan made already (by identify): checked against the set in place, then written.
+  int write_planned(Candidate& chosen, const SourceLoader& load) {
+    const Game& game = *chosen.game;
+    if (request_.split) leave_shared_to_parent(game, chosen.made);
+    const std::string target = place_.path_of(game);
+    if (const auto kept = kept_line(request_, game, chosen.made, target)) return keep(chosen, target, *kept);
+    const auto out = open_sink(target);
+    refuse_sources_as_output(request_, inputs_, game, target, *out);
+    write_set(game, chosen.made, load, into(*out));
+    out->commit();
+    return written(chosen, target);
+  }
+
+  // Planned and written in one pass over each source.
+  int plan_and_write(Candidate& chosen, const SourceLoader& load) {
+    const Game& game = *chosen.game;
+    const std::string target = place_.path_of(game);
+    const auto out = open_sink(target);
+    refuse_sources_as_output(request_, inputs_, game, target, *out);
+    const RomOut to = into(*out);
+    chosen.made = assemble(game, chosen.sources, request_.split, load,
+                           [&](const RomEntry& rom, const View& source, const Plan& plan) {
+                             to.begin(rom.name);
+                             const Digest d = digest_of(source, plan, to.write);
+                             to.end(d.crc);
+                             return d;
+                           });
+    // A set of which no ROM is proven is not worth a file: the ROMs made stay
+    // unwritten, and the sets the files are closest to are named.
+    if (!counted(game, chosen.made.verdicts, request_.split).empty() && ok_count(game, chosen.made, request_.split) == 0)
+      return nothing_proven(chosen);
+    if (const auto kept = kept_line(request_, game, chosen.made, target)) return keep(chosen, target, *kept);
+    out->commit();
+    return written(chosen, target);
+  }
+
+ private:
+  int written(const Candidate& chosen, const std::string& target) {
+    print_report(lines_, con_.out, *chosen.game, chosen.made.verdicts, set_notes(chosen, inputs_, request_, target));
+    say_next(con_, place_, *chosen.game, target);
+    return verdicts_status(chosen.made.verdicts);
+  }
+
+  int keep(const Candidate& chosen, const std::string& target, const std::string& kept) {
+    print_report(lines_, con_.out, *chosen.game, chosen.made.verdicts, set_notes(chosen, inputs_, request_, target));
+    say(con_.out, txt::kSummaryEnd, {printable(kept)});
+    return kNotAllOk;
+  }
+
+  int nothing_proven(const Candidate& chosen) {
+    const Game& game = *chosen.game;
+    print_report(lines_, con_.out, game, chosen.made.verdicts, set_notes(chosen, inputs_, request_, ""));
+    say(con_.out, txt::kSummaryEnd, {fill(txt::kNothingWritten, {game.name})});
+    if (!inputs_.empty() && request_.game) {
+      const std::vector<Game> all = neogeo_sets_of_list(request_.list, std::nullopt);
+      const std::vector<Candidate> ranked = identify(all, inputs_, request_.sources);
+      if (!ranked.empty()) {
+        say(con_.out, txt::kClosestSets, {list_label(request_.list)});
+        print_candidates(con_.out, ranked, inputs_, request_.verbose);
+      }
+    }
+    return kNotAllOk;
+  }
+
+  const BuildRequest& request_;
+  const Console& con_;
+  const Placement& place_;
+  const std::vector<Input>& inputs_;
+  std::FILE* lines_;
+};
 
 }  // namespace
 
@@ -74,54 +189,20 @@ int build(const BuildRequest& request, const Console& con) {
   for (const SourceOption& s : request.sources) check_size(s, limit);
   const SourceLoader load = [limit](const SourceOption& option) { return load_source(option, limit); };
   const std::vector<Input> inputs = gather_inputs(request.ports);
+  const Placement place = place_output(request.out, request.unzipped, sets);
+  OneSet one(request, con, place, inputs);
   if (sets.size() > 1) {
+    std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
     // The plan identify made of the set it names is the one written.
     Candidate chosen =
-        the_one(identify(sets, inputs, request.sources), inputs, list_label(request.list), con.out, request.verbose);
-    const Game& game = *chosen.game;
-    if (request.split) leave_shared_to_parent(game, chosen.made);
-    const auto out = open_sink(request.out);
-    refuse_sources_as_output(request, inputs, game, *out);
-    write_set(game, chosen.made, load, into(*out));
-    out->commit();
-    return report_built(con, chosen, inputs, request);
+        the_one(ranked, inputs, list_label(request.list), request.quiet ? nullptr : con.out, request.verbose);
+    return one.write_planned(chosen, load);
   }
   Candidate chosen;
   chosen.game = &sets[0];
   chosen.sources = request.sources;
   if (!inputs.empty()) chosen = roles_for(sets[0], inputs, request.sources);
-  const Game& game = *chosen.game;
-  const auto out = open_sink(request.out);
-  refuse_sources_as_output(request, inputs, game, *out);
-  const RomOut to = into(*out);
-  // Planned and written in one pass over each source.
-  chosen.made = assemble(game, chosen.sources, request.split, load,
-                         [&](const RomEntry& rom, const View& source, const Plan& plan) {
-                           to.begin(rom.name);
-                           const Digest d = digest_of(source, plan, to.write);
-                           to.end(d.crc);
-                           return d;
-                         });
-  // A set of which no ROM is proven is not worth a file: the ROMs made stay
-  // unwritten, and the sets the files are closest to are named.
-  const std::vector<std::size_t> own = counted(game, chosen.made.verdicts, request.split);
-  if (!own.empty() && std::none_of(own.begin(), own.end(), [&](std::size_t i) {
-        return chosen.made.verdicts[i].word == Word::ok;
-      })) {
-    report_built(con, chosen, inputs, request);
-    say(con.out, txt::kSummaryEnd, {fill(txt::kNothingWritten, {game.name})});
-    if (!inputs.empty() && request.game) {
-      const std::vector<Game> all = neogeo_sets_of_list(request.list, std::nullopt);
-      const std::vector<Candidate> ranked = identify(all, inputs, request.sources);
-      if (!ranked.empty()) {
-        say(con.out, txt::kClosestSets, {list_label(request.list)});
-        print_candidates(con.out, ranked, inputs, request.verbose);
-      }
-    }
-    return kNotAllOk;
-  }
-  out->commit();
-  return report_built(con, chosen, inputs, request);
+  return one.plan_and_write(chosen, load);
 }
 
 }  // namespace neo::rom

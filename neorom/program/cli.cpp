@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/errors.hpp"
 #include "base/exit_status.hpp"
 #include "base/regions.hpp"
 #include "containers/container.hpp"
+#include "containers/output.hpp"
 #include "command_line.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
@@ -45,13 +47,21 @@ struct Given {
   std::vector<SourceOption> sources;
   bool split = false;
   bool verbose = false;
+  bool quiet = false;
+  bool unzipped = false;
+  bool force = false;
   std::vector<std::string> build_options;  // as named, for a verify that got them
   std::vector<std::string> args;  // the list, if given, and the ports or the path
 };
 
-bool named_like_list(const std::string& arg) {
-  std::string ext = path_text(file_path(arg).extension());
+std::string lower_extension(const std::string& path) {
+  std::string ext = path_text(file_path(path).extension());
   for (char& c : ext) c = ascii_lower(c);
+  return ext;
+}
+
+bool named_like_list(const std::string& arg) {
+  const std::string ext = lower_extension(arg);
   return ext == ".xml" || ext == ".dat";
 }
 
@@ -76,8 +86,7 @@ std::string take_list(std::vector<std::string>& args) {
 
 // An archive neorom does not write: never made as a folder of that name.
 std::string archive_extension(const std::string& out) {
-  std::string ext = path_text(file_path(out).extension());
-  for (char& c : ext) c = ascii_lower(c);
+  const std::string ext = lower_extension(out);
   for (const char* other : {".7z", ".rar", ".tar", ".gz", ".tgz", ".bz2", ".xz", ".zst"})
     if (ext == other) return ext;
   return "";
@@ -116,6 +125,13 @@ void add_options(CommandLine& line, Given& g) {
   });
   for (const char* name : {"-v", "--verbose"})
     line.flag(name, [&g] { g.verbose = true; });
+  for (const char* name : {"-q", "--quiet"})
+    line.flag(name, [&g] { g.quiet = true; });
+  for (const auto& [name, flag] : {std::pair{"--unzipped", &g.unzipped}, std::pair{"--force", &g.force}})
+    line.flag(name, [&g, name = name, flag = flag] {
+      *flag = true;
+      g.build_options.push_back(name);
+    });
   line.flag("--split", [&g] {
     if (g.split) throw usage_error(fill(txt::kTwice, {"--split"}));
     g.split = true;
@@ -178,19 +194,23 @@ Request read_command_line(int argc, char** argv) {
     if (!arg->empty()) g.args.push_back(std::move(*arg));
   g.args.insert(g.args.end(), rest.begin(), rest.end());
   const std::string list = take_list(g.args);
+  if (g.quiet && g.verbose) throw usage_error(txt::kQuietVerbose);
   if (command == "build") {
     if (!g.out) throw usage_error(txt::kNoOutput);
     if (const std::string ext = archive_extension(*g.out); !ext.empty())
       throw usage_error(fill(txt::kOtherArchive, {*g.out, ext}));
+    if (g.unzipped && is_zip_name(*g.out)) throw usage_error(fill(txt::kUnzippedZip, {*g.out}));
     if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSource);
     r.what = Request::What::build;
-    r.build = {list, g.game, g.sources, g.args, *g.out, g.split, g.verbose};
+    r.build = {list, g.game, g.sources, g.args, *g.out, g.split, g.verbose, g.quiet, g.unzipped, g.force};
     return r;
   }
   if (command == "identify") {
     for (const std::string& option : g.build_options)
-      if (option == "-o" || option == "--output" || option == "--split")
+      if (option == "-o" || option == "--output" || option == "--split" || option == "--unzipped" ||
+          option == "--force")
         throw usage_error(fill(txt::kNotForIdentify, {option}));
+    if (g.quiet) throw usage_error(txt::kQuietNotForIdentify);
     if (g.sources.empty() && g.args.empty()) throw usage_error(txt::kNoSourceToIdentify);
     r.what = Request::What::identify;
     r.identify = {list, g.game, g.sources, g.args, g.verbose};
@@ -198,6 +218,7 @@ Request read_command_line(int argc, char** argv) {
   }
   if (command == "dat") {
     if (g.game) throw usage_error(fill(txt::kNotForDat, {"--game"}));
+    if (g.quiet || g.verbose) throw usage_error(fill(txt::kNotForDat, {g.quiet ? "-q" : "-v"}));
     if (!g.build_options.empty()) throw usage_error(fill(txt::kNotForDat, {g.build_options[0]}));
     // A file that is no list is the reader's to name.
     r.dat.list = !list.empty() || g.args.empty() ? list : g.args[0];
@@ -209,7 +230,7 @@ Request read_command_line(int argc, char** argv) {
   if (g.args.empty()) throw usage_error(txt::kNoPath);
   if (g.args.size() > 1) throw usage_error(fill(txt::kExtra, {g.args[1]}));
   r.what = Request::What::verify;
-  r.verify = {list, g.game, g.args[0], g.verbose};
+  r.verify = {list, g.game, g.args[0], g.verbose, g.quiet};
   return r;
 }
 
@@ -225,10 +246,10 @@ int run(int argc, char** argv, const Console& con) {
         say(con.out, txt::kVersion, {NEOROM_VERSION});
         return kAllOk;
       case Request::What::build:
-        say_list(r.build.list, con);
+        if (!r.build.quiet) say_list(r.build.list, con);
         return reported(build(r.build, con), con);
       case Request::What::verify:
-        say_list(r.verify.list, con);
+        if (!r.verify.quiet) say_list(r.verify.list, con);
         return reported(verify(r.verify, con), con);
       case Request::What::identify:
         say_list(r.identify.list, con);

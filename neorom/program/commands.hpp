@@ -20,6 +20,9 @@ struct BuildRequest {
   std::string out;
   bool split = false;  // a clone's shared ROMs left to its parent's set
   bool verbose = false;  // every file that fed nothing named
+  bool quiet = false;    // errors and the summary alone
+  bool unzipped = false;  // a ROM folder's sets as folders of ROM files
+  bool force = false;     // a set in place replaced however good
 };
 
 struct VerifyRequest {
@@ -27,6 +30,7 @@ struct VerifyRequest {
   std::optional<std::string> game;
   std::string path;
   bool verbose = false;
+  bool quiet = false;
 };
 
 struct IdentifyRequest {

@@ -43,14 +43,17 @@ int check(const std::vector<Game>& sets, const VerifyRequest& request, Container
     const bool closest = !settled(ranked) && !ranked.empty() &&
                          (ranked.size() == 1 || ranked[1].proven < ranked[0].proven);
     if (closest)
-      say(con.out, txt::kClosestSet,
+      say(request.quiet ? nullptr : con.out, txt::kClosestSet,
           {ranked[0].game->name, ranked[0].game->description, decimal(ranked[0].proven), decimal(ranked[0].total)});
-    game = closest ? ranked[0].game : the_one(ranked, inputs, list_label(request.list), con.out, request.verbose).game;
+    game = closest ? ranked[0].game
+                   : the_one(ranked, inputs, list_label(request.list), request.quiet ? nullptr : con.out,
+                             request.verbose)
+                         .game;
   }
   const std::vector<Verdict> verdicts = check_files(*game, files, request.path, &known);
   std::vector<std::string> notes;
   note_no_sha1(*game, notes);
-  print_report(con.out, *game, verdicts, notes);
+  print_report(request.quiet ? nullptr : con.out, con.out, *game, verdicts, notes);
   return verdicts_status(verdicts);
 }
 

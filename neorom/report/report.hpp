@@ -10,8 +10,16 @@
 
 namespace neo::rom {
 
-// Prints the report's lines and its summary.
-void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
+// Prints the report's lines and its summary; `lines` null: the summary alone.
+void print_report(std::FILE* lines, std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
                   const std::vector<std::string>& notes = {});
+
+inline void print_report(std::FILE* out, const Game& game, const std::vector<Verdict>& verdicts,
+                         const std::vector<std::string>& notes = {}) {
+  print_report(out, out, game, verdicts, notes);
+}
+
+// The summary: "NAME: N of M ROMs ok" and the counts of every other word.
+std::string summary_text(const Game& game, const std::vector<Verdict>& verdicts);
 
 }  // namespace neo::rom

@@ -124,6 +124,21 @@ report() {
   printf 'sample: %s of 9 ROMs ok%s, 1 nodump\n' "$ok" "$counts"
 }
 
+# built OUT [NAME VERDICT REASON FILE]...: the report of a build of the
+# sample into OUT, and the line that says where it goes.
+built() {
+  local out=$1 whole note=""
+  shift
+  whole=$(report "$@")
+  case $out in
+    sample | sample.zip) ;;
+    *.zip) note="note: MAME and FinalBurn Neo look for sample.zip; this set is written as $out"$'\n' ;;
+    *) note="note: MAME and FinalBurn Neo look for sample.zip or a folder sample; this set is written as $out"$'\n' ;;
+  esac
+  printf '%s\n%s%s\nnext: MAME and FinalBurn Neo load %s from their ROM folder, with neogeo.zip beside it\n' \
+    "${whole%$'\n'*}" "$note" "${whole##*$'\n'}" "$out"
+}
+
 # expect_set DIR: DIR holds the sample's ROMs, each as the tools made it.
 expect_set() {
   local name
@@ -136,7 +151,7 @@ case_build_folder_holds_what_the_tools_make() {
   listxml game.xml
   tool neorom build game.xml "${SOURCES[@]}" -o set
   expect_status 0
-  expect_out "$(report)"$'\n'
+  expect_out "$(built set)"$'\n'
   expect_err ''
   expect_set set
   # A second run over the same folder replaces the set and leaves no other file.
@@ -151,9 +166,9 @@ case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
   listxml game.xml
   tool neorom build game.xml "${SOURCES[@]}" -o sample.zip
   expect_status 0
-  expect_out "$(report)"$'\n'
+  expect_out "$(built sample.zip)"$'\n'
   [ "$(unzip -Z1 sample.zip | tr '\n' ' ')" = "$SAMPLE_NAMES " ] || fail "zip entries: $(unzip -Z1 sample.zip | tr '\n' ' ')"
-  local name whole
+  local name
   for name in $SAMPLE_NAMES; do
     unzip -p sample.zip "$name" >entry
     expect_same entry "ref/$name"
@@ -165,8 +180,7 @@ case_build_zip_is_deflated_sorted_repeatable_and_verifies() {
   # A zip named otherwise is written all the same, with a word on its name.
   tool neorom build game.xml "${SOURCES[@]}" -o again.zip
   expect_status 0
-  whole=$(report)
-  expect_out "${whole%$'\n'*}"$'\nnote: MAME and FinalBurn Neo look for sample.zip; this set is written as again.zip\n'"${whole##*$'\n'}"$'\n'
+  expect_out "$(built again.zip)"$'\n'
   expect_same sample.zip again.zip
   tool neorom verify game.xml sample.zip
   expect_status 0
@@ -290,7 +304,7 @@ case_build_mends_known_slips() {
   tool neorom build game.xml --tiles tiles.swp --fix sample_game_sfix --program m68k.swab \
     --region audiocpu=sample_game_m68k -o set
   expect_status 0
-  expect_out "$(report sam-p1.p1 ok 'mended: m68k.swab has its 16-bit words byte-swapped' ref/sam-p1.p1 \
+  expect_out "$(built set sam-p1.p1 ok 'mended: m68k.swab has its 16-bit words byte-swapped' ref/sam-p1.p1 \
     sam-p2.sp2 ok 'mended: m68k.swab has its 16-bit words byte-swapped' ref/sam-p2.sp2 \
     sam-c1.c1 ok "$nib" ref/sam-c1.c1 sam-c2.c2 ok "$nib" ref/sam-c2.c2 \
     sam-c3.c3 ok "$nib" ref/sam-c3.c3 sam-c4.c4 ok "$nib" ref/sam-c4.c4)"$'\n'
@@ -301,7 +315,7 @@ case_build_mends_known_slips() {
   tool neorom build game.xml --tiles tiles.swab --fix sample_game_sfix --program sample_game_m68k \
     --region audiocpu=sample_game_m68k -o set
   expect_status 0
-  expect_out "$(report sam-c1.c1 ok "$words" ref/sam-c1.c1 sam-c2.c2 ok "$words" ref/sam-c2.c2 \
+  expect_out "$(built set sam-c1.c1 ok "$words" ref/sam-c1.c1 sam-c2.c2 ok "$words" ref/sam-c2.c2 \
     sam-c3.c3 ok "$words" ref/sam-c3.c3 sam-c4.c4 ok "$words" ref/sam-c4.c4)"$'\n'
   expect_set set
 
@@ -367,7 +381,7 @@ case_build_reports_bad_and_unbuilt() {
   tool neorom build game.xml --tiles sample_game_tiles --program flipped --region audiocpu=short -o set
   expect_status 1
   cmp -s set/sam-p1.p1 ref/sam-p1.p1 && fail "the flipped byte did not reach sam-p1.p1"
-  expect_out "$(report sam-p1.p1 bad "checksums differ from the list (CRC32 $(crc_of ref/sam-p1.p1) expected)" set/sam-p1.p1 \
+  expect_out "$(built set sam-p1.p1 bad "checksums differ from the list (CRC32 $(crc_of ref/sam-p1.p1) expected)" set/sam-p1.p1 \
     sam-s1.s1 unbuilt 'no source for region cslot1:fixed' -)"$'\n'
   expect_absent set/sam-s1.s1
 
@@ -635,6 +649,54 @@ case_a_set_of_nothing_proven_is_not_written() {
   expect_only one.dat two.dat port ref sample_game_m68k sample_game_sfix sample_game_tiles
 }
 
+# A ROM folder holds each set as MAME looks for it; a set in place as good
+# as the build stays, unless --force.
+case_rom_folder_keeps_a_set_as_good() {
+  sample_game
+  listxml game.xml
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  cp -r port patched
+  printf "X" | dd of=patched/sample_game_m68k bs=1 seek=$((0x20000)) conv=notrunc status=none
+  local next='next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip there too'
+  tool neorom build game.xml port -o roms/
+  expect_status 0
+  expect_out_has 'sample: 8 of 9 ROMs ok, 1 nodump'
+  expect_out_has "$next"
+  [ "$(ls roms)" = sample.zip ] || fail "roms holds [$(ls roms)]"
+  cp roms/sample.zip good.zip
+  local out port kept
+  # An existing folder is a ROM folder too; a worse build leaves the set in place.
+  for out in roms roms/; do
+    for port in port patched; do
+      tool neorom build game.xml $port -o $out
+      expect_status 1
+      [ $port = port ] && kept=8 || kept=7
+      expect_out_has "roms/sample.zip stays: the set in place has 8 of 8 ROMs ok, this build $kept (--force replaces it)"
+      expect_same roms/sample.zip good.zip
+    done
+  done
+  tool neorom build game.xml patched -o roms/ --force
+  expect_status 1
+  expect_out_has 'sample: 7 of 9 ROMs ok, 1 bad, 1 nodump'
+  cmp -s roms/sample.zip good.zip && fail "--force did not replace the set"
+  # A better build replaces a worse set.
+  tool neorom build game.xml port -o roms/
+  expect_status 0
+  expect_same roms/sample.zip good.zip
+  tool neorom build game.xml port -o roms --unzipped
+  expect_status 0
+  expect_set roms/sample
+  expect_out_has 'next: give roms to MAME or FinalBurn Neo as a ROM folder'
+  # Quiet: the summary and what to do.
+  tool neorom build game.xml port -o quiet.zip -q
+  expect_status 0
+  expect_out $'sample: 8 of 9 ROMs ok, 1 nodump\nnext: MAME and FinalBurn Neo load quiet.zip from their ROM folder, with neogeo.zip beside it\n'
+  tool neorom verify game.xml quiet.zip --quiet
+  expect_status 0
+  expect_out $'sample: 8 of 9 ROMs ok, 1 nodump\n'
+}
+
 # A broken set is checked as the set it is closest to, as --game checks it.
 case_verify_says_the_same_with_and_without_game() {
   sample_game
@@ -680,6 +742,11 @@ build x.xml --region audiocpu -o out|--region takes NAME=FILE, not 'audiocpu'
 build x.xml --tiles t -o sets/x.7z|-o sets/x.7z: neorom writes a folder or a .zip, not a .7z archive; name the output SET.zip
 build x.xml --tiles t -o X.RAR|-o X.RAR: neorom writes a folder or a .zip, not a .rar archive; name the output SET.zip
 build x.xml --colour red|unknown option '--colour'
+build x.xml --tiles t -o x.zip --unzipped|--unzipped writes a folder of ROM files, not the zip x.zip
+build x.xml --tiles t -o out -q -v|-q and -v ask for opposite reports: give one
+identify x.xml t -q|option '-q' is not for identify, whose report is a summary
+identify x.xml t --force|option '--force' is for build, not identify
+verify x.xml set --unzipped|option '--unzipped' is for build, not verify
 build x.xml --game|option '--game' needs a value
 build x.xml --game --tiles t -o out|option '--game' needs a value
 --bogus --help|unknown option '--bogus'
