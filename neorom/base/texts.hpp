@@ -170,6 +170,15 @@ inline constexpr const char* kNextZipNoBios = "next: MAME and FinalBurn Neo load
 inline constexpr const char* kNextFolder =
     "next: give %s to MAME or FinalBurn Neo as a ROM folder; it needs %s.zip there too\n";
 inline constexpr const char* kNextFolderNoBios = "next: give %s to MAME or FinalBurn Neo as a ROM folder\n";
+inline constexpr const char* kSetWritten = "%s (in %s)\n";
+inline constexpr const char* kPartialNotBuilt = "%s: %s of %s ROMs proven, not built (--game %s builds what is proven)\n";
+inline constexpr const char* kPortNothing = "%s proved no set of %s\n";
+inline constexpr const char* kSetsBuiltOne = "1 set built";
+inline constexpr const char* kSetsBuilt = "%s sets built";
+inline constexpr const char* kKeptCount = ", %s kept";
+inline constexpr const char* kNotBuiltCount = ", %s not built";
+inline constexpr const char* kPortsNothingOne = ", 1 port proved nothing";
+inline constexpr const char* kPortsNothing = ", %s ports proved nothing";
 inline constexpr const char* kNothingWritten = "no ROM of %s is proven by these sources: nothing written";
 inline constexpr const char* kClosestSets = "closest sets of %s:\n";
 inline constexpr const char* kNothingProvenTry =

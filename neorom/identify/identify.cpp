@@ -123,6 +123,32 @@ Candidate roles_for(const Game& game, const std::vector<Input>& inputs, const st
   return c;
 }
 
+std::vector<ProvenSet> every_proven(const std::vector<Candidate>& ranked) {
+  std::vector<ProvenSet> proven;
+  std::set<std::size_t> taken;
+  for (std::size_t k = 0; k < ranked.size() && ranked[k].whole(); ++k) {
+    const Candidate& c = ranked[k];
+    const bool fresh = std::any_of(c.fed.begin(), c.fed.end(), [&](std::size_t i) { return taken.count(i) == 0; });
+    // Sets fed by the given sources alone: the first is the one.
+    if (fresh || (c.fed.empty() && proven.empty())) {
+      proven.push_back({k, {}, {}});
+      taken.insert(c.fed.begin(), c.fed.end());
+      continue;
+    }
+    const auto shares = [&](const ProvenSet& p) {
+      const std::vector<std::size_t>& fed = ranked[p.best].fed;
+      return c.fed.empty() ? fed.empty() : std::find(fed.begin(), fed.end(), c.fed[0]) != fed.end();
+    };
+    const auto p = std::find_if(proven.begin(), proven.end(), shares);
+    if (p == proven.end()) continue;
+    if (variant_set(*c.game) && !variant_set(*ranked[p->best].game))
+      p->variants.push_back(k);
+    else if (ranked[p->best].proven == c.proven)
+      p->alike.push_back(k);
+  }
+  return proven;
+}
+
 bool settled(const std::vector<Candidate>& ranked) {
   // Of two sets wholly proven, the one that proves more ROMs explains the
   // files better: the other's are among them. A release wins over a hack

@@ -50,6 +50,20 @@ std::vector<std::size_t> counted(const Game& game, const std::vector<Verdict>& v
 void count_proof(const Game& game, const std::vector<Verdict>& verdicts, bool split, std::size_t& proven,
                  std::size_t& total);
 
+// A set the files prove wholly, and the others they prove with no file of
+// their own: as many ROMs alike (only a name tells them apart), or a hack
+// or decrypted set beside a release.
+struct ProvenSet {
+  std::size_t best = 0;  // in ranked
+  std::vector<std::size_t> alike;
+  std::vector<std::size_t> variants;
+};
+
+// Every set that some of the files prove wholly, each with a file no set
+// before it took, best first: what many ports at once give. A set whose
+// ROMs are among a better one's is none.
+std::vector<ProvenSet> every_proven(const std::vector<Candidate>& ranked);
+
 // The best set is the one a command may go on with: wholly proven, and no
 // other set wholly proven by as many ROMs.
 bool settled(const std::vector<Candidate>& ranked);

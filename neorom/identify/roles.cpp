@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "base/regions.hpp"
+#include "file_path.hpp"
 #include "identify/names.hpp"
 #include "identify/set_facts.hpp"
 
@@ -91,13 +92,23 @@ class Roles {
       compose(region);
   }
 
+  // Two files of one port: in one package, or side by side in a folder.
+  bool same_port(const Input& a, const Input& b) const {
+    if (a.entry.empty() != b.entry.empty()) return false;
+    return a.entry.empty() ? file_path(a.path).parent_path() == file_path(b.path).parent_path() : a.path == b.path;
+  }
+  bool near_fed(const Input& in) const {
+    return std::any_of(c_.fed.begin(), c_.fed.end(), [&](std::size_t j) { return same_port(in, inputs_[j]); });
+  }
+
   // The tile file of the region: one named so first; else by size alone,
   // one no other role took, of the region's size or of a power of two up
-  // to MAME's slack past it.
+  // to MAME's slack past it. Where many ports are given, one beside the
+  // files already chosen comes first.
   std::size_t tile_file(const std::string& region) const {
     const bool sprites = region == region::kSprites;
     const std::uint64_t total = region_total(game_, region), extent = region_extent(game_, region);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 4; ++pass)
       for (std::size_t i = 0; i < inputs_.size(); ++i) {
         const Input& in = inputs_[i];
         const bool sized = sprites ? tile_sized(in) : fix_sized(in);
@@ -106,7 +117,8 @@ class Roles {
         const bool region_sized =
             in.size == total || in.size == extent ||
             (std::has_single_bit(in.size) && in.size >= extent && in.size <= kRegionSlack * std::bit_ceil(extent));
-        if (sized && (pass == 0 ? named : !taken && region_sized) && in.size <= evidence_.limit()) return i;
+        const bool fits = pass < 2 ? named : !taken && region_sized;
+        if (sized && fits && (pass % 2 == 1 || near_fed(in)) && in.size <= evidence_.limit()) return i;
       }
     return kNoInput;
   }

@@ -179,6 +179,90 @@ class OneSet {
   std::FILE* lines_;
 };
 
+// The inputs of every port, and for each the port it counts for: the
+// package it is in, else the file or folder named.
+std::vector<Input> gather_ports(const std::vector<std::string>& ports, std::vector<std::string>& port_of) {
+  std::vector<Input> inputs;
+  for (const std::string& port : ports) {
+    for (Input& in : gather_inputs({port})) {
+      port_of.push_back(in.entry.empty() ? port : in.path);
+      inputs.push_back(std::move(in));
+    }
+  }
+  return inputs;
+}
+
+// Into a ROM folder without --game: every set that some of the files prove
+// wholly, a line each, then one line for the run.
+int build_every(const BuildRequest& request, const Console& con, const Placement& place,
+                const std::vector<Input>& inputs, const std::vector<std::string>& port_of,
+                std::vector<Candidate>& ranked, const SourceLoader& load) {
+  std::FILE* lines = request.quiet ? nullptr : con.out;
+  const std::vector<ProvenSet> proven = every_proven(ranked);
+  if (proven.empty()) the_one(ranked, inputs, list_label(request.list), lines, request.verbose);  // throws
+  int status = kAllOk;
+  std::size_t built = 0, kept = 0, not_built = 0;
+  std::vector<std::size_t> taken;  // the inputs that proved a set
+  for (const ProvenSet& p : proven) {
+    Candidate& c = ranked[p.best];
+    const Game& game = *c.game;
+    taken.insert(taken.end(), c.fed.begin(), c.fed.end());
+    if (!p.alike.empty()) {
+      std::string alike = game.name;
+      for (std::size_t k : p.alike) alike += ", " + ranked[k].game->name;
+      say(lines, txt::kAlike, {alike});
+      ++not_built;
+      status = kNotAllOk;
+      continue;
+    }
+    for (std::size_t k : p.variants)
+      say(lines, txt::kAlsoProven, {ranked[k].game->name, ranked[k].game->description, ranked[k].game->name});
+    if (request.split) leave_shared_to_parent(game, c.made);
+    const std::string target = place.path_of(game);
+    if (const auto kept_now = kept_line(request, game, c.made, target)) {
+      say(lines, txt::kSummaryEnd, {printable(*kept_now)});
+      ++kept;
+      status = kNotAllOk;
+      continue;
+    }
+    const auto out = open_sink(target);
+    refuse_sources_as_output(request, inputs, game, target, *out);
+    write_set(game, c.made, load, into(*out));
+    out->commit();
+    say(lines, txt::kSetWritten, {summary_text(game, c.made.verdicts), printable(target)});
+    status = std::max(status, verdicts_status(c.made.verdicts));
+    ++built;
+  }
+  // A port that proves its set in part: said, not built.
+  for (const Candidate& c : ranked) {
+    if (c.whole() || std::all_of(c.fed.begin(), c.fed.end(), [&](std::size_t i) {
+          return std::find(taken.begin(), taken.end(), i) != taken.end();
+        }))
+      continue;
+    say(lines, txt::kPartialNotBuilt, {c.game->name, decimal(c.proven), decimal(c.total), c.game->name});
+    taken.insert(taken.end(), c.fed.begin(), c.fed.end());
+    ++not_built;
+    status = kNotAllOk;
+  }
+  std::vector<std::string> unfed;
+  unfed_lines(ranked[0], inputs, taken, request.verbose, unfed);
+  for (const std::string& line : unfed) say(lines, txt::kSummaryEnd, {line});
+  std::vector<std::string> idle_ports;
+  for (std::size_t i = 0; i < inputs.size(); ++i)
+    if (std::find(idle_ports.begin(), idle_ports.end(), port_of[i]) == idle_ports.end() &&
+        std::none_of(taken.begin(), taken.end(), [&](std::size_t t) { return port_of[t] == port_of[i]; }))
+      idle_ports.push_back(port_of[i]);
+  for (const std::string& port : idle_ports) say(lines, txt::kPortNothing, {printable(port), list_label(request.list)});
+  std::string summary = built == 1 ? std::string(txt::kSetsBuiltOne) : fill(txt::kSetsBuilt, {decimal(built)});
+  if (kept > 0) summary += fill(txt::kKeptCount, {decimal(kept)});
+  if (not_built > 0) summary += fill(txt::kNotBuiltCount, {decimal(not_built)});
+  if (idle_ports.size() == 1) summary += txt::kPortsNothingOne;
+  if (idle_ports.size() > 1) summary += fill(txt::kPortsNothing, {decimal(idle_ports.size())});
+  say(con.out, txt::kSummaryEnd, {summary});
+  if (built + kept > 0) say_next(con, place, *ranked[proven[0].best].game, place.out);
+  return status;
+}
+
 }  // namespace
 
 int build(const BuildRequest& request, const Console& con) {
@@ -188,11 +272,14 @@ int build(const BuildRequest& request, const Console& con) {
   const std::uint64_t limit = read_limit(sets);
   for (const SourceOption& s : request.sources) check_size(s, limit);
   const SourceLoader load = [limit](const SourceOption& option) { return load_source(option, limit); };
-  const std::vector<Input> inputs = gather_inputs(request.ports);
+  std::vector<std::string> port_of;
+  const std::vector<Input> inputs = gather_ports(request.ports, port_of);
   const Placement place = place_output(request.out, request.unzipped, sets);
   OneSet one(request, con, place, inputs);
   if (sets.size() > 1) {
     std::vector<Candidate> ranked = identify(sets, inputs, request.sources);
+    if (place.kind == Placement::Kind::rom_folder && !request.game)
+      return build_every(request, con, place, inputs, port_of, ranked, load);
     // The plan identify made of the set it names is the one written.
     Candidate chosen =
         the_one(ranked, inputs, list_label(request.list), request.quiet ? nullptr : con.out, request.verbose);

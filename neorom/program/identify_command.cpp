@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+
 #include "base/exit_status.hpp"
 #include "program/commands.hpp"
 #include "console.hpp"
@@ -33,7 +35,11 @@ int identify(const IdentifyRequest& request, const Console& con) {
     return kNotAllOk;
   }
   print_candidates(con.out, ranked, inputs, request.verbose);
-  return settled(ranked) ? kAllOk : kNotAllOk;
+  // Every set proven, and each one by name.
+  const std::vector<ProvenSet> proven = every_proven(ranked);
+  const bool named = !proven.empty() && std::none_of(proven.begin(), proven.end(),
+                                                     [](const ProvenSet& p) { return !p.alike.empty(); });
+  return named ? kAllOk : kNotAllOk;
 }
 
 }  // namespace neo::rom

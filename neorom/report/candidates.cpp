@@ -32,7 +32,7 @@ std::string parent_text(const Game& game) {
 
 }  // namespace
 
-std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs, bool every_file) {
+std::vector<std::string> source_lines(const Candidate& c) {
   std::vector<std::string> lines;
   const Game& game = *c.game;
   const Protection* protection = find_protection(game.name);
@@ -56,9 +56,14 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     lines.push_back(how.empty() ? fill(txt::kFed, {printable(option.path), bare_region(option.region)})
                                 : fill(txt::kFedHow, {printable(option.path), bare_region(option.region), how}));
   }
+  return lines;
+}
+
+void unfed_lines(const Candidate& c, const std::vector<Input>& inputs, const std::vector<std::size_t>& fed,
+                 bool every_file, std::vector<std::string>& lines) {
   std::vector<std::size_t> idle;
   for (std::size_t i = 0; i < inputs.size(); ++i)
-    if (std::find(c.fed.begin(), c.fed.end(), i) == c.fed.end()) idle.push_back(i);
+    if (std::find(fed.begin(), fed.end(), i) == fed.end()) idle.push_back(i);
   std::map<std::size_t, std::string> why = c.unreadable;
   for (std::size_t i : idle) {
     const Input& in = inputs[i];
@@ -70,6 +75,11 @@ std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>&
     if (reason != nullptr) why.try_emplace(i, reason);
   }
   idle_lines(inputs, idle, why, every_file, lines);
+}
+
+std::vector<std::string> fed_lines(const Candidate& c, const std::vector<Input>& inputs, bool every_file) {
+  std::vector<std::string> lines = source_lines(c);
+  unfed_lines(c, inputs, c.fed, every_file, lines);
   return lines;
 }
 
@@ -102,12 +112,21 @@ void idle_lines(const std::vector<Input>& inputs, const std::vector<std::size_t>
 
 void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, const std::vector<Input>& inputs,
                       bool every_file) {
+  // Many ports give many sets: each one's files named under it, and the
+  // files that fed none of them under the first.
+  const std::vector<ProvenSet> proven = every_proven(ranked);
+  std::vector<std::size_t> fed_any;
+  for (const ProvenSet& p : proven) fed_any.insert(fed_any.end(), ranked[p.best].fed.begin(), ranked[p.best].fed.end());
   for (std::size_t k = 0; k < ranked.size() && k < kListed; ++k) {
     const Candidate& c = ranked[k];
     say(out, txt::kCandidate,
         {c.game->name, decimal(c.proven), decimal(c.total), parent_text(*c.game), c.game->description});
-    if (k == 0)
-      for (const std::string& line : fed_lines(c, inputs, every_file)) say(out, txt::kIndented, {line});
+    const bool picked = std::any_of(proven.begin(), proven.end(), [&](const ProvenSet& p) { return p.best == k; });
+    if (k == 0 || picked) {
+      std::vector<std::string> lines = source_lines(c);
+      if (k == 0) unfed_lines(c, inputs, proven.empty() ? c.fed : fed_any, every_file, lines);
+      for (const std::string& line : lines) say(out, txt::kIndented, {line});
+    }
     if (ranked[0].whole() || k >= kCloseShown) continue;
     std::string lacks;
     std::size_t named = 0;
@@ -123,11 +142,11 @@ void print_candidates(std::FILE* out, const std::vector<Candidate>& ranked, cons
     say(out, txt::kLacks, {lacks});
   }
   if (ranked.size() > kListed) say(out, txt::kMoreCandidates, {decimal(ranked.size() - kListed)});
-  if (!ranked.empty() && ranked[0].whole() && !settled(ranked)) {
-    // Sets whose cartridges hold the same bytes: only a name tells them apart.
-    std::string alike;
-    for (const Candidate& c : ranked)
-      if (c.whole() && c.proven == ranked[0].proven) alike += (alike.empty() ? "" : ", ") + c.game->name;
+  // Sets whose cartridges hold the same bytes: only a name tells them apart.
+  for (const ProvenSet& p : proven) {
+    if (p.alike.empty()) continue;
+    std::string alike = ranked[p.best].game->name;
+    for (std::size_t k : p.alike) alike += ", " + ranked[k].game->name;
     say(out, txt::kAlike, {alike});
   }
 }

@@ -17,6 +17,13 @@ namespace neo::rom {
 // folder at a time.
 std::vector<std::string> fed_lines(const Candidate& candidate, const std::vector<Input>& inputs, bool every_file);
 
+// Which input fed which region, alone.
+std::vector<std::string> source_lines(const Candidate& candidate);
+
+// The inputs not among `fed`, said as fed_lines says them.
+void unfed_lines(const Candidate& candidate, const std::vector<Input>& inputs, const std::vector<std::size_t>& fed,
+                 bool every_file, std::vector<std::string>& lines);
+
 // The inputs that fed nothing, by index, said as fed_lines says them.
 void idle_lines(const std::vector<Input>& inputs, const std::vector<std::size_t>& idle,
                 const std::map<std::size_t, std::string>& why, bool every_file, std::vector<std::string>& lines);

@@ -697,6 +697,85 @@ case_rom_folder_keeps_a_set_as_good() {
   expect_out $'sample: 8 of 9 ROMs ok, 1 nodump\n'
 }
 
+# second_game: in two/ a second port, one added to every byte of the
+# sample's files, and in ref/ its ROMs as the four tools make them (two-*).
+second_game() {
+  local f
+  mkdir two
+  for f in sample_game_tiles sample_game_sfix sample_game_m68k; do
+    LC_ALL=C tr '\000-\376\377' '\001-\377\000' <"$f" >"two/$f"
+  done
+  tool galdrun two/sample_game_tiles two.swp
+  answers "0 0 2000 ref/two-c1.c1 0 1 2000 ref/two-c2.c2 2000 0 2000 ref/two-c3.c3 2000 1 2000 ref/two-c4.c4 -1"
+  tool pellimar two.swp
+  tool ostrim two/sample_game_sfix ref/two-s1.s1
+  tool vendrel two/sample_game_m68k ref/two-p1.p1 0 100000
+  tool vendrel two/sample_game_m68k ref/two-p2.sp2 100000 80000
+  tool vendrel two/sample_game_m68k ref/two-m1.m1 0 10000
+  expect_status 0
+  rm two.swp
+}
+
+# two_games FILE: the sample's list and the second game's.
+two_games() {
+  local name region offset
+  listxml "$1.one"
+  {
+    sed '/<\/mame>/d' "$1.one"
+    printf '\t<machine name="two" sourcefile="neogeo/neogeo.cpp" romof="neogeo">\n\t\t<description>Two</description>\n'
+    while read -r name region offset; do
+      printf '\t\t<rom %s region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "two-${name#sam-}")" "$region" "$offset"
+    done <<<"$SAMPLE_ROMS"
+    printf '\t</machine>\n</mame>\n'
+  } >"$1"
+  rm "$1.one"
+}
+
+# Many ports at once: every set they prove goes in the ROM folder, a line
+# each, and the run ends with one line for all.
+case_every_port_at_once() {
+  sample_game
+  second_game
+  two_games games.xml
+  mkdir port junk
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  printf 'not a game' >junk/readme.txt
+  tool neorom identify games.xml port two
+  expect_status 0
+  expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample & Friends'
+  expect_out_has 'two (8 of 8 ROMs proven, a parent set): Two'
+  expect_out_has 'two/sample_game_tiles fed sprites'
+  expect_out_has 'port/sample_game_tiles fed sprites'
+  tool neorom build games.xml port two junk -o roms/
+  expect_status 0
+  expect_out "sample: 8 of 9 ROMs ok, 1 nodump (in roms/sample.zip)
+two: 8 of 8 ROMs ok (in roms/two.zip)
+junk/readme.txt fed nothing (10 bytes)
+junk proved no set of games.xml
+2 sets built, 1 port proved nothing
+next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip there too"$'\n'
+  local set name
+  for set in sample two; do
+    tool neorom verify games.xml "roms/$set.zip"
+    expect_status 0
+    expect_out_has "$set: 8 of "
+  done
+  # Both packed as APKs in one folder: the same sets, kept as they are as good.
+  mkdir apks
+  (cd port && cmake -E tar cf ../apks/one.apk --format=zip .) || fail "cannot pack one.apk"
+  (cd two && cmake -E tar cf ../apks/two.apk --format=zip .) || fail "cannot pack two.apk"
+  cp roms/two.zip two.zip
+  tool neorom build games.xml apks -o roms -q
+  expect_status 1
+  expect_out $'0 sets built, 2 kept\nnext: give roms to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip there too\n'
+  expect_same roms/two.zip two.zip
+  tool neorom build games.xml apks -o unzipped --unzipped
+  expect_status 0
+  expect_out_has '2 sets built'
+  for name in $SAMPLE_NAMES; do expect_same "unzipped/two/two-${name#sam-}" "ref/two-${name#sam-}"; done
+  expect_set unzipped/sample
+}
+
 # A broken set is checked as the set it is closest to, as --game checks it.
 case_verify_says_the_same_with_and_without_game() {
   sample_game
