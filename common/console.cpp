@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console.hpp"
 
+#include "progress.hpp"
+
 namespace neo {
 
 std::string fill(const char* format, std::initializer_list<std::string_view> values) {
@@ -20,6 +22,7 @@ std::string fill(const char* format, std::initializer_list<std::string_view> val
 void say(std::FILE* stream, const char* format, std::initializer_list<std::string_view> values) {
   // A null stream is a report asked to be quiet.
   if (stream == nullptr) return;
+  progress::clear();
   const std::string text = fill(format, values);
   std::fwrite(text.data(), 1, text.size(), stream);
   // Each line as it is decided, also into a pipe: a long run is followed as it goes.

@@ -20,6 +20,10 @@ void ready_process();
 // from it is this run's own.
 std::uint64_t process_id();
 
+// True when the stream is a terminal (a console on Windows): a person
+// watches it, and a line may be redrawn in place.
+bool is_terminal(std::FILE* stream);
+
 // True when the open stream is a directory (which some hosts let open).
 bool is_directory(std::FILE* stream);
 

@@ -25,6 +25,8 @@ void ready_process() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
 }
 
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+
 bool is_directory(std::FILE* stream) {
   struct stat st {};
   return fstat(fileno(stream), &st) == 0 && S_ISDIR(st.st_mode);

@@ -26,6 +26,8 @@ void ready_process() {
   SetConsoleOutputCP(CP_UTF8);
 }
 
+bool is_terminal(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
 bool is_directory(std::FILE* stream) {
   struct _stat64 st {};
   return _fstat64(_fileno(stream), &st) == 0 && (st.st_mode & _S_IFDIR) != 0;

@@ -170,6 +170,12 @@ inline constexpr const char* kNextZipNoBios = "next: MAME and FinalBurn Neo load
 inline constexpr const char* kNextFolder =
     "next: give %s to MAME or FinalBurn Neo as a ROM folder; it needs %s.zip there too\n";
 inline constexpr const char* kNextFolderNoBios = "next: give %s to MAME or FinalBurn Neo as a ROM folder\n";
+inline constexpr const char* kProgressList = "reading the list";
+inline constexpr const char* kProgressLooking = "looking at the sources";
+inline constexpr const char* kProgressSprites = "converting the sprites of %s";
+inline constexpr const char* kProgressLocking = "converting and locking the sprites of %s";
+inline constexpr const char* kProgressMaking = "making the ROMs of %s";
+inline constexpr const char* kProgressWriting = "writing %s";
 inline constexpr const char* kSetWritten = "%s (in %s)\n";
 inline constexpr const char* kPartialNotBuilt = "%s: %s of %s ROMs proven, not built (--game %s builds what is proven)\n";
 inline constexpr const char* kPortNothing = "%s proved no set of %s\n";

@@ -11,6 +11,9 @@
 #include "identify/names.hpp"
 #include "identify/roles.hpp"
 #include "identify/set_facts.hpp"
+#include "base/texts.hpp"
+#include "console.hpp"
+#include "progress.hpp"
 
 namespace neo::rom {
 
@@ -95,7 +98,11 @@ std::vector<Candidate> identify(const std::vector<Game>& sets, const std::vector
     only.push_back(bare_region(g.region));
   }
   Evidence evidence(sets, all, given, only);
-  for (std::size_t i = 0; i < all.size(); ++i) evidence.look_at(i);
+  progress::step(neorom_text::kProgressLooking);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    evidence.look_at(i);
+    progress::advance(i + 1, all.size());
+  }
   if (known) *known = evidence.known();
   const std::vector<std::size_t> left = narrowed(sets, evidence, tile_sizes);
   std::vector<Candidate> ranked;

@@ -21,6 +21,7 @@
 #include "list/rom_list.hpp"
 #include "list/text_dat.hpp"
 #include "printed.hpp"
+#include "progress.hpp"
 
 namespace neo::rom {
 
@@ -279,8 +280,14 @@ void read_list(const std::string& path, ListReader& reader) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
   std::vector<char> piece(std::size_t{1} << 16);
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec);
+  std::uint64_t read = 0;
+  progress::step(txt::kProgressList);
   for (;;) {
     const std::size_t got = std::fread(piece.data(), 1, piece.size(), file.get());
+    read += got;
+    progress::advance(read, ec ? 0 : size);
     if (std::ferror(file.get()))
       throw ListError(fill(txt::kListUnreadable, {path, std::strerror(errno)}));
     const bool last = got < piece.size();

@@ -23,6 +23,7 @@
 #include "file_path.hpp"
 #include "list/rom_list.hpp"
 #include "program_error.hpp"
+#include "progress.hpp"
 
 #ifndef NEOROM_VERSION
 #define NEOROM_VERSION "0"
@@ -235,6 +236,11 @@ Request read_command_line(int argc, char** argv) {
 }
 
 int run(int argc, char** argv, const Console& con) {
+  // Progress for a person watching; wiped at the end, whatever the end.
+  progress::show_on(con.err);
+  struct Wiped {
+    ~Wiped() { progress::clear(); }
+  } wiped;
   // The one way out for every error: its message, and status 2.
   try {
     const Request r = read_command_line(argc, argv);

@@ -9,6 +9,7 @@
 #include "console.hpp"
 #include "planning/planner.hpp"
 #include "printed.hpp"
+#include "progress.hpp"
 #include "set/checks.hpp"
 
 namespace neo::rom {
@@ -74,6 +75,7 @@ class SetPlanner {
   }
 
   SetPlan run(bool split) {
+    progress::step(fill(txt::kProgressMaking, {game_.name}));
     note_unknown_protection(game_, protection_, plan_.notes);
     note_no_sha1(game_, plan_.notes);
     Routes routes = route(game_, protection_, plan_.sources, split, plan_.verdicts);
@@ -93,6 +95,7 @@ class SetPlanner {
     made.source = source;
     made.plan = plan;
     made.digest = write_ ? write_(game_.roms[i], view, plan) : digest_of(view, plan);
+    progress::advance(i + 1, game_.roms.size());
     return *made.digest;
   }
 
@@ -221,6 +224,7 @@ void write_rom(const RomEntry& rom, const View& view, const RomPlan& r, const st
 }  // namespace
 
 void write_set(const Game& game, const SetPlan& plan, const SourceLoader& load, const RomOut& out) {
+  progress::step(fill(txt::kProgressWriting, {game.name}));
   for (std::size_t i = 0; i < plan.roms.size(); ++i) {
     const RomPlan& r = plan.roms[i];
     if (r.digest && !r.source) write_rom(game.roms[i], BytesView(r.bytes), r, game.roms[i].name, out);
@@ -235,7 +239,10 @@ void write_set(const Game& game, const SetPlan& plan, const SourceLoader& load, 
     std::vector<std::string> notes;  // said when the plan was made
     const Prepared prepared = prepare_source(game, protection, option, load, notes);
     if (!prepared.source) changed(option.path);
-    for (std::size_t i : roms) write_rom(game.roms[i], *prepared.source, plan.roms[i], option.path, out);
+    for (std::size_t i : roms) {
+      write_rom(game.roms[i], *prepared.source, plan.roms[i], option.path, out);
+      progress::advance(i + 1, plan.roms.size());
+    }
   }
 }
 

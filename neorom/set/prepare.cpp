@@ -4,9 +4,14 @@
 #include <algorithm>
 
 #include "base/regions.hpp"
+#include "base/texts.hpp"
+#include "console.hpp"
 #include "planning/planner.hpp"
+#include "progress.hpp"
 
 namespace neo::rom {
+
+namespace txt = neorom_text;
 
 namespace {
 
@@ -73,6 +78,8 @@ Prepared prepare_source(const Game& game, const Protection* protection, const So
   SourceOption option = given;
   const bool locked_sprites = protection && protection->sprites != Protection::Sprites::none &&
                               bare_region(option.region) == region::kSprites;
+  if (option.kind == SourceKind::sprites)
+    progress::step(fill(locked_sprites ? txt::kProgressLocking : txt::kProgressSprites, {game.name}));
   option.whole_image = locked_sprites;
   if (option.parts.empty()) {
     made.source = load(option);

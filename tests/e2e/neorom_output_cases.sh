@@ -73,3 +73,25 @@ posix_case_long_output_names() {
     [ "$(ls -A | tr '\n' ' ')" = "$before" ] || fail "$tail: left [$(ls -A | tr '\n' ' ')]"
   done
 }
+
+# On a terminal each long step is drawn on standard error, in place, and
+# wiped before the report and at the end; where standard error is a file,
+# nothing is drawn.
+posix_case_progress_on_a_terminal_only() {
+  command -v script >/dev/null || fail "script (util-linux) is needed to run a pseudo-terminal"
+  sample_game
+  listxml game.xml
+  local neorom steps='reading the list|looking at the sources|making the ROMs|converting the sprites|writing sample'
+  neorom=$(program_path neorom)
+  mkdir port
+  cp sample_game_tiles sample_game_sfix sample_game_m68k port/
+  script -qefc "$TOOL_EMULATOR '$neorom' build game.xml port -o roms/" typescript >/dev/null 2>&1 ||
+    fail "the build on a terminal failed: $(cat typescript)"
+  grep -qE "$steps" typescript || fail "no step was drawn: $(cat -v typescript)"
+  grep -q 'sample: 8 of 9 ROMs ok' typescript || fail "no report: $(cat -v typescript)"
+  # What the terminal shows in the end: each line past its last carriage return.
+  ! sed 's/\r$//; s/.*\r//' typescript | grep -E "$steps" || fail "a step was left drawn: $(cat -v typescript)"
+  tool neorom build game.xml port -o roms/ --force
+  expect_status 0
+  expect_err ''
+}
