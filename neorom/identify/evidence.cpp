@@ -220,6 +220,15 @@ std::size_t Evidence::cheap_score(std::size_t s) const {
   return static_cast<std::size_t>(std::count(of_[s].proven.begin(), of_[s].proven.end(), true));
 }
 
+std::set<std::size_t> Evidence::provers(std::size_t s) const {
+  std::set<std::size_t> inputs;
+  for (const auto& [region, counts] : of_[s].by_region)
+    for (const auto& [i, n] : counts)
+      if (n > 0) inputs.insert(i);
+  for (const auto& [rom, i] : of_[s].as_is) inputs.insert(i);
+  return inputs;
+}
+
 std::size_t Evidence::named_score(std::size_t s) const {
   std::size_t n = 0;
   for (std::size_t r = 0; r < sets_[s].roms.size(); ++r) {

@@ -50,6 +50,8 @@ class Evidence {
   void look_at(std::size_t i);
 
   std::size_t cheap_score(std::size_t s) const;
+  // The inputs that proved any ROM of the set.
+  std::set<std::size_t> provers(std::size_t s) const;
   // ROMs not proven but for which a file of their name and size is there:
   // worth making the set in full, as such a file may be a decrypted ROM.
   std::size_t named_score(std::size_t s) const;

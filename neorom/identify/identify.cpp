@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "base/regions.hpp"
@@ -29,19 +30,35 @@ void make(Candidate& c, const KnownDigests& known) {
 }
 
 // The sets worth making in full: those the cheap cuts proved most of, by
-// at most one ROM less than the best, a few at most; with nothing proven,
-// the sets whose sprites are the size of a tile file.
+// at most one ROM less than the best proven by the same files, a few of
+// those at most; with nothing proven, the sets whose sprites are the size
+// of a tile file. Many ports give as many bests.
 std::vector<std::size_t> narrowed(const std::vector<Game>& sets, const Evidence& evidence,
                                   const std::set<std::uint64_t>& tile_sizes) {
   std::vector<std::size_t> scores(sets.size());
+  std::vector<std::set<std::size_t>> provers(sets.size());
+  std::map<std::size_t, std::size_t> best;  // by input: the most any set it proved scored
   std::size_t most = 0;
   for (std::size_t s = 0; s < sets.size(); ++s) {
     scores[s] = evidence.cheap_score(s) + evidence.named_score(s);
     most = std::max(most, scores[s]);
+    provers[s] = evidence.provers(s);
+    for (std::size_t i : provers[s]) best[i] = std::max(best[i], scores[s]);
   }
+  // The input of the set's best group: the one whose best set scored most.
+  std::vector<std::size_t> lead(sets.size(), kNoInput);
   std::vector<std::size_t> left;
-  for (std::size_t s = 0; s < sets.size(); ++s)
-    if (most > 0 ? scores[s] + 1 >= most && scores[s] > 0 : true) left.push_back(s);
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    if (most == 0) {
+      left.push_back(s);
+      continue;
+    }
+    if (scores[s] == 0) continue;
+    for (std::size_t i : provers[s])
+      if (scores[s] + 1 >= best[i] && (lead[s] == kNoInput || best[i] > best[lead[s]])) lead[s] = i;
+    // Named files alone: held to the best of all.
+    if (lead[s] != kNoInput || scores[s] + 1 >= most) left.push_back(s);
+  }
   if (most == 0) {
     // Only tiles to go by: the sets whose sprites are the size of a tile file.
     std::erase_if(left, [&](std::size_t s) {
@@ -51,7 +68,8 @@ std::vector<std::size_t> narrowed(const std::vector<Game>& sets, const Evidence&
     });
   }
   std::stable_sort(left.begin(), left.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
-  if (left.size() > kMostMade) left.resize(kMostMade);
+  std::map<std::size_t, std::size_t> made;  // by lead
+  std::erase_if(left, [&](std::size_t s) { return ++made[lead[s]] > kMostMade; });
   return left;
 }
 

@@ -716,7 +716,8 @@ second_game() {
   rm two.swp
 }
 
-# two_games FILE: the sample's list and the second game's.
+# two_games FILE: the sample's list and the second game's, which lists no
+# P2 and no M1: its files prove fewer of its ROMs before the tiles.
 two_games() {
   local name region offset
   listxml "$1.one"
@@ -724,6 +725,7 @@ two_games() {
     sed '/<\/mame>/d' "$1.one"
     printf '\t<machine name="two" sourcefile="neogeo/neogeo.cpp" romof="neogeo">\n\t\t<description>Two</description>\n'
     while read -r name region offset; do
+      case $name in sam-p2.sp2 | sam-m1.m1) continue ;; esac
       printf '\t\t<rom %s region="cslot1:%s" offset="%s"/>\n' "$(rom_attributes "two-${name#sam-}")" "$region" "$offset"
     done <<<"$SAMPLE_ROMS"
     printf '\t</machine>\n</mame>\n'
@@ -743,22 +745,22 @@ case_every_port_at_once() {
   tool neorom identify games.xml port two
   expect_status 0
   expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample & Friends'
-  expect_out_has 'two (8 of 8 ROMs proven, a parent set): Two'
+  expect_out_has 'two (6 of 6 ROMs proven, a parent set): Two'
   expect_out_has 'two/sample_game_tiles fed sprites'
   expect_out_has 'port/sample_game_tiles fed sprites'
   tool neorom build games.xml port two junk -o roms/
   expect_status 0
   expect_out "sample: 8 of 9 ROMs ok, 1 nodump (in roms/sample.zip)
-two: 8 of 8 ROMs ok (in roms/two.zip)
+two: 6 of 6 ROMs ok (in roms/two.zip)
 junk/readme.txt fed nothing (10 bytes)
 junk proved no set of games.xml
 2 sets built, 1 port proved nothing
 next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip there too"$'\n'
   local set name
-  for set in sample two; do
-    tool neorom verify games.xml "roms/$set.zip"
+  for set in 'sample 8 of 9' 'two 6 of 6'; do
+    tool neorom verify games.xml "roms/${set%% *}.zip"
     expect_status 0
-    expect_out_has "$set: 8 of "
+    expect_out_has "${set%% *}: ${set#* } ROMs ok"
   done
   # Both packed as APKs in one folder: the same sets, kept as they are as good.
   mkdir apks
@@ -772,7 +774,10 @@ next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip t
   tool neorom build games.xml apks -o unzipped --unzipped
   expect_status 0
   expect_out_has '2 sets built'
-  for name in $SAMPLE_NAMES; do expect_same "unzipped/two/two-${name#sam-}" "ref/two-${name#sam-}"; done
+  for name in $SAMPLE_NAMES; do
+    case $name in sam-p2.sp2 | sam-m1.m1) expect_absent "unzipped/two/two-${name#sam-}" ;;
+      *) expect_same "unzipped/two/two-${name#sam-}" "ref/two-${name#sam-}" ;; esac
+  done
   expect_set unzipped/sample
 }
 
