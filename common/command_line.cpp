@@ -102,6 +102,15 @@ void CommandLine::flag(const std::string& name, std::function<void()> take) {
       ->trigger_on_parse();
 }
 
+void CommandLine::argument(const std::string& name, std::function<void(const std::string&)> take) {
+  app_.add_option(name,
+                  [take](const CLI::results_t& results) {
+                    if (!results.empty()) take(results[0]);
+                    return true;
+                  })
+      ->expected(1);
+}
+
 std::vector<std::string> CommandLine::words(int argc, char** argv) {
   std::vector<std::string> words;
   bool options = true;

@@ -44,6 +44,9 @@ class CommandLine {
               std::function<void(const std::vector<std::string>&)> take);
   // An option without a value.
   void flag(const std::string& name, std::function<void()> take);
+  // One argument of a program without commands, not an option; a second
+  // one is unexpected.
+  void argument(const std::string& name, std::function<void(const std::string&)> take);
 
   // Reads the command line and refuses whatever no option or command took.
   // -h/--help and --version end the reading where they stand, so an error

@@ -98,6 +98,21 @@ TEST(CommandLine, RefusesWhatNoOptionTakesAsGiven) {
   EXPECT_EQ(Probe().parse({"--", "--name", "x"}), "unexpected argument '--name'");
 }
 
+TEST(CommandLine, OneArgumentAnywhereAmongTheOptionsAndNoSecond) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"set.zip", "-o", "a"}, {"-o", "a", "set.zip"}, {"-o", "a", "--", "set.zip"}}) {
+    Probe p;
+    std::string got;
+    p.line.argument("input", [&got](const std::string& v) { got = v; });
+    EXPECT_EQ(p.parse(args), "") << args[0];
+    EXPECT_EQ(got, "set.zip") << args[0];
+    EXPECT_EQ(p.log, std::vector<std::string>{"-o=a"}) << args[0];
+  }
+  Probe two;
+  two.line.argument("input", [](const std::string&) {});
+  EXPECT_EQ(two.parse({"a.zip", "b.zip"}), "unexpected argument 'b.zip'");
+}
+
 TEST(CommandLine, HelpAndVersionEndTheReading) {
   for (const char* help : {"-h", "--help"}) {
     Probe p;

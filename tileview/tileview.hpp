@@ -20,6 +20,7 @@ inline constexpr int kMaxScale = 16;
 struct Options {
   std::optional<Kind> kind;
   std::vector<std::string> inputs;  // two for sprites, else one
+  std::string set;                  // a set's zip: its C ROMs and S ROM
   std::string output;
   std::uint32_t first = 0;
   std::optional<std::uint32_t> count;

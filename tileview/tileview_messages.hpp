@@ -12,6 +12,8 @@ inline constexpr const char* kUsage =
     "Draws tiles as a PNG contact sheet.\n"
     "\n"
     "INPUT is one of:\n"
+    "  SET.zip           a ROM set's zip, as neorom builds it: its C ROM pairs in\n"
+    "                    order to SHEET.png, its S ROM to SHEET-fix.png\n"
     "  --sprites C1 C2   the sprite tiles of a C ROM pair, as pellimar cuts it\n"
     "                    (C1 holds the image's even bytes, C2 its odd bytes)\n"
     "  --packed FILE     packed-pixel sprite tiles, as pellimar reads them\n"
@@ -45,7 +47,7 @@ inline constexpr const char* kNeedsValue = "option %s needs a value";
 inline constexpr const char* kNeedsPair = "--sprites needs two files: C1 and C2";
 inline constexpr const char* kTwoInputs = "only one input at a time: %s and %s both give one";
 inline constexpr const char* kTwoOutputs = "only one output at a time";
-inline constexpr const char* kNoInput = "no input: give --sprites, --packed, --fix or --fix-rows";
+inline constexpr const char* kNoInput = "no input: give a set's zip, --sprites, --packed, --fix or --fix-rows";
 inline constexpr const char* kNoOutput = "no output: give -o FILE";
 inline constexpr const char* kNotHex = "%s %s is not a hexadecimal number of at most 8 digits";
 inline constexpr const char* kOutOfRange = "%s %s is not a number from %s to %s";
@@ -71,6 +73,17 @@ inline constexpr const char* kReadError = "%s: read error";
 inline constexpr const char* kWriteError = "%s: %s";
 inline constexpr const char* kNotWritten = "the file could not be written";
 inline constexpr const char* kPngNoStart = "libpng could not start";
+
+// A set's zip.
+inline constexpr const char* kNoSets = "%s: this tileview was built without zip support (libzip)";
+inline constexpr const char* kSetUnreadable = "%s";
+inline constexpr const char* kNoCRoms = "%s: holds no C ROM pair (NAME.c1 and NAME.c2, ...)";
+inline constexpr const char* kPairless = "%s: %s has no partner %s of its size";
+inline constexpr const char* kRomTooLarge = "%s: %s is larger than any NEOGEO ROM (%s bytes)";
+inline constexpr const char* kNoSRom = "%s holds no S ROM: no fix layer drawn\n";
+inline constexpr const char* kEncrypted =
+    "%s: its C ROMs are encrypted (%s), as on the cartridge, so they look like noise by design: "
+    "MAME and FinalBurn Neo decrypt them at load; its fix layer is in them too\n";
 
 // Success.
 inline constexpr const char* kWrote =

@@ -77,9 +77,11 @@ TEST(Options, RefusesWrongArguments) {
     const char* error;
   } cases[] = {
       {{"--packed", "t"}, "no output: give -o FILE"},
-      {{"-o", "x.png"}, "no input: give --sprites, --packed, --fix or --fix-rows"},
+      {{"-o", "x.png"}, "no input: give a set's zip, --sprites, --packed, --fix or --fix-rows"},
       {{"--packed", "t", "-o", "x", "--wide"}, "unknown option --wide"},
-      {{"--packed", "t", "-o", "x", "extra"}, "unexpected argument extra"},
+      {{"--packed", "t", "-o", "x", "extra"}, "only one input at a time: --packed and extra both give one"},
+      {{"a.zip", "-o", "x", "b.zip"}, "unexpected argument b.zip"},
+      {{"a.zip", "--fix", "s1", "-o", "x"}, "only one input at a time: --fix and a.zip both give one"},
       {{"--packed"}, "option --packed needs a value"},
       {{"--packed=", "-o", "x"}, "option --packed needs a value"},
       {{"--sprites", "c1"}, "--sprites needs two files: C1 and C2"},
@@ -417,7 +419,7 @@ TEST_F(TileviewRun, HelpAndUsage) {
   EXPECT_EQ(out_.rfind("tileview ", 0), 0u);
   EXPECT_EQ(err_, "");
   EXPECT_EQ(run_tileview({}), 1);
-  EXPECT_EQ(err_, "tileview: no input: give --sprites, --packed, --fix or --fix-rows\nTry 'tileview --help'.\n");
+  EXPECT_EQ(err_, "tileview: no input: give a set's zip, --sprites, --packed, --fix or --fix-rows\nTry 'tileview --help'.\n");
   EXPECT_EQ(out_, "");
   EXPECT_EQ(run_tileview({"--packed", "x", "-o"}), 1);
   EXPECT_EQ(err_, "tileview: option -o needs a value\nTry 'tileview --help'.\n");

@@ -781,6 +781,43 @@ next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip t
   expect_set unzipped/sample
 }
 
+# tileview draws a built set from its zip as from its ROM files, and says
+# of an encrypted set that its C ROMs look like noise by design.
+case_tileview_draws_a_set_from_its_zip() {
+  sample_game
+  listxml game.xml
+  tool neorom build game.xml "${SOURCES[@]}" -o sample.zip
+  expect_status 0
+  # The pairs end to end, as the zip's sheet reads them.
+  cat ref/sam-c1.c1 ref/sam-c3.c3 >even
+  cat ref/sam-c2.c2 ref/sam-c4.c4 >odd
+  tool tileview --sprites even odd -o want.png
+  expect_status 0
+  tool tileview --fix ref/sam-s1.s1 -o want-fix.png
+  expect_status 0
+  tool tileview sample.zip -o sheet.png
+  expect_status 0
+  expect_out_has 'sheet.png: tiles 0 to FF of 100'
+  expect_out_has 'sheet-fix.png: tiles 0 to 1F of 20'
+  expect_out_lacks 'encrypted'
+  expect_same sheet.png want.png
+  expect_same sheet-fix.png want-fix.png
+  cp sample.zip kof99.zip
+  tool tileview kof99.zip -o kof99.png --count 10
+  expect_status 0
+  expect_out_has 'kof99: its C ROMs are encrypted (CMC42), as on the cartridge, so they look like noise by design'
+  # A zip without a pair, and one whose pair is broken, are refused by name.
+  tool tileview game.xml -o none.png
+  expect_status 1
+  expect_absent none.png
+  (mkdir half && cd half && cp ../ref/sam-c1.c1 ../ref/sam-s1.s1 . && cmake -E tar cf ../half.zip --format=zip .) ||
+    fail "cannot pack half.zip"
+  tool tileview half.zip -o half.png
+  expect_status 1
+  expect_err $'tileview: half.zip: sam-c1.c1 has no partner C2 of its size\n'
+  expect_absent half.png
+}
+
 # A broken set is checked as the set it is closest to, as --game checks it.
 case_verify_says_the_same_with_and_without_game() {
   sample_game

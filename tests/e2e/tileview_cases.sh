@@ -106,7 +106,7 @@ case_help_and_bad_arguments() {
   expect_out $'tileview 1.0.0\n'
   tool tileview
   expect_status 1
-  expect_err $'tileview: no input: give --sprites, --packed, --fix or --fix-rows\nTry \'tileview --help\'.\n'
+  expect_err $'tileview: no input: give a set\'s zip, --sprites, --packed, --fix or --fix-rows\nTry \'tileview --help\'.\n'
   expect_out ''
   tool tileview --packed tiles --scale 0 -o x.png
   expect_status 1
