@@ -458,10 +458,57 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       printf '%-9s %8s ms  unzip -t %6s ms, list read %6s ms  ratio to both %5s\n' \
         "vz $set" "$verify_ms" "$unzip_ms" "$read_ms" \
         "$(awk -v a="$verify_ms" -v b="$unzip_ms" -v c="$read_ms" 'BEGIN { printf "%.2f", a / (b + c) }')"
-      rm -rf port seed ident.xml relist.sed built.zip listxml.sh neogeo.xml
+      # Progress on a terminal against none, both under script(1): the
+      # build's stderr a pseudo-terminal, or /dev/null.
+      if command -v script >/dev/null; then
+        : >plain.times
+        : >shown.times
+        for ((i = 0; i < runs; i++)); do
+          rm -f pty.zip
+          t0=$(now_ns)
+          script -qefc "'$bin/neorom' build ident.xml port -o pty.zip 2>/dev/null" /dev/null >/dev/null
+          t1=$(now_ns)
+          echo $((t1 - t0)) >>plain.times
+          rm -f pty.zip
+          t0=$(now_ns)
+          script -qefc "'$bin/neorom' build ident.xml port -o pty.zip" /dev/null >/dev/null
+          t1=$(now_ns)
+          echo $((t1 - t0)) >>shown.times
+        done
+        local plain_ms shown_ms
+        plain_ms=$(median <plain.times | awk '{ printf "%.1f", $1 / 1e6 }')
+        shown_ms=$(median <shown.times | awk '{ printf "%.1f", $1 / 1e6 }')
+        printf '%-9s %8s ms  no progress %6s ms  ratio %5s (limit 1.01): build on a terminal\n' \
+          "pg $set" "$shown_ms" "$plain_ms" "$(awk -v a="$shown_ms" -v b="$plain_ms" 'BEGIN { printf "%.3f", a / b }')"
+      fi
+      # Kept for the build of both ports at once.
+      mv port "port_$set"
+      mv relist.sed "relist_$set.sed"
+      rm -rf seed ident.xml built.zip listxml.sh neogeo.xml pty.zip
     }
     identify_bench kof97 2 $((48 << 20)) $((128 << 10)) $((5 << 20)) $((128 << 10)) $((12 << 20))
     identify_bench mslug3h 4 $((64 << 20)) $((512 << 10)) $((5 << 20)) $((512 << 10)) $((16 << 20))
-    rm -f mame.xml
+    # Both ports into a ROM folder in one run, against a run for each.
+    sed -f relist_kof97.sed -f relist_mslug3h.sed mame.xml >both.xml
+    : >two.times
+    : >one.times
+    for ((i = 0; i < runs; i++)); do
+      rm -rf r1 r2 r3
+      t0=$(now_ns)
+      "$bin/neorom" build both.xml port_kof97 -o r1/ >two.out || { cat two.out; exit 1; }
+      "$bin/neorom" build both.xml port_mslug3h -o r2/ >two.out || { cat two.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>two.times
+      t0=$(now_ns)
+      "$bin/neorom" build both.xml port_kof97 port_mslug3h -o r3/ >one.out || { cat one.out; exit 1; }
+      t1=$(now_ns)
+      echo $((t1 - t0)) >>one.times
+      [ -f r3/kof97.zip ] && [ -f r3/mslug3h.zip ] || { cat one.out; exit 1; }
+    done
+    two_ms=$(median <two.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    one_ms=$(median <one.times | awk '{ printf "%.1f", $1 / 1e6 }')
+    printf '%-9s %8s ms  a run each %6s ms  ratio %5s (limit 1.1): kof97 and mslug3h into a ROM folder\n' \
+      "2p" "$one_ms" "$two_ms" "$(awk -v a="$one_ms" -v b="$two_ms" 'BEGIN { printf "%.3f", a / b }')"
+    rm -rf mame.xml both.xml port_kof97 port_mslug3h relist_*.sed r1 r2 r3
   fi
 fi
