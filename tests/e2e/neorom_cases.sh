@@ -672,7 +672,7 @@ case_rom_folder_keeps_a_set_as_good() {
       tool neorom build game.xml $port -o $out
       expect_status 1
       [ $port = port ] && kept=8 || kept=7
-      expect_out_has "roms/sample.zip stays: the set in place has 8 of 8 ROMs ok, this build $kept (--force replaces it)"
+      expect_out_has "sample.zip stays: the set in place has 8 of 8 ROMs ok, this build $kept (--force replaces it)"
       expect_same roms/sample.zip good.zip
     done
   done
@@ -746,13 +746,15 @@ case_every_port_at_once() {
   expect_status 0
   expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample & Friends'
   expect_out_has 'two (6 of 6 ROMs proven, a parent set): Two'
-  expect_out_has 'two/sample_game_tiles fed sprites'
-  expect_out_has 'port/sample_game_tiles fed sprites'
+  local sep=/
+  on_windows && sep=\\
+  expect_out_has "two${sep}sample_game_tiles fed sprites"
+  expect_out_has "port${sep}sample_game_tiles fed sprites"
   tool neorom build games.xml port two junk -o roms/
   expect_status 0
   expect_out "sample: 8 of 9 ROMs ok, 1 nodump (in roms/sample.zip)
 two: 6 of 6 ROMs ok (in roms/two.zip)
-junk/readme.txt fed nothing (10 bytes)
+junk${sep}readme.txt fed nothing (10 bytes)
 junk proved no set of games.xml
 2 sets built, 1 port proved nothing
 next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip there too"$'\n'
