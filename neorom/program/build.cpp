@@ -135,9 +135,11 @@ class OneSet {
                              to.end(d.crc);
                              return d;
                            });
-    // A set of which no ROM is proven is not worth a file: the ROMs made stay
-    // unwritten, and the sets the files are closest to are named.
-    if (!counted(game, chosen.made.verdicts, request_.split).empty() && ok_count(game, chosen.made, request_.split) == 0)
+    // A set of which no ROM is proven is not worth a file, unless forced:
+    // the ROMs made stay unwritten, and the sets the files are closest to
+    // are named.
+    if (!request_.force && !counted(game, chosen.made.verdicts, request_.split).empty() &&
+        ok_count(game, chosen.made, request_.split) == 0)
       return nothing_proven(chosen);
     if (const auto kept = kept_line(request_, game, chosen.made, target)) return keep(chosen, target, *kept);
     out->commit();
@@ -147,7 +149,10 @@ class OneSet {
  private:
   int written(const Candidate& chosen, const std::string& target) {
     print_report(lines_, con_.out, *chosen.game, chosen.made.verdicts, set_notes(chosen, inputs_, request_, target));
-    say_next(con_, place_, *chosen.game, target);
+    // A build that made no ROM wrote no file to go anywhere.
+    const auto& roms = chosen.made.roms;
+    if (std::any_of(roms.begin(), roms.end(), [](const RomPlan& r) { return r.digest.has_value(); }))
+      say_next(con_, place_, *chosen.game, target);
     return verdicts_status(chosen.made.verdicts);
   }
 

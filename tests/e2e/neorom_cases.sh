@@ -647,6 +647,22 @@ case_a_set_of_nothing_proven_is_not_written() {
   expect_out_has 'closest sets of two.dat:'
   expect_out_has 'sample (8 of 8 ROMs proven, a parent set): Sample'
   expect_only one.dat two.dat port ref sample_game_m68k sample_game_sfix sample_game_tiles
+  # Forced, what is made is written, every ROM bad; where nothing is made,
+  # no zip is, and none is said to be.
+  tool neorom build two.dat port --game other -o other.zip --force
+  expect_status 1
+  expect_out_has 'other: 0 of 8 ROMs ok, 8 unbuilt'
+  expect_out_lacks 'next:'
+  expect_absent other.zip
+  listxml game.xml
+  sed 's/crc="[0-9a-f]*"/crc="00000000"/; s/ sha1="[0-9a-f]*"//' game.xml >zero.xml
+  tool neorom build zero.xml port -o zero.zip
+  expect_status 1
+  expect_absent zero.zip
+  tool neorom build zero.xml port -o zero.zip --force
+  expect_status 1
+  expect_out_has 'sample: 0 of 9 ROMs ok, 7 bad'
+  [ "$(unzip -Z1 zero.zip | wc -l)" = 7 ] || fail "zero.zip holds [$(unzip -Z1 zero.zip)]"
 }
 
 # A ROM folder holds each set as MAME looks for it; a set in place as good
