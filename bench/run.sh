@@ -241,13 +241,13 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
     mapfile -t specs < <(protected_specs blank)
     "$helpers/make_list" kof2003 seed.xml "${specs[@]}"
     sources=(--tiles tiles64 --program prog9 --region audiocpu=sound --region ymsnd:adpcma=samples)
-    "$bin/neorom" build seed.xml "${sources[@]}" -o seed >/dev/null || true
+    "$bin/neorom" build seed.xml "${sources[@]}" -o seed --force >/dev/null || true
     mapfile -t specs < <(protected_specs seed)
     "$helpers/make_list" kof2003 kof2003.xml "${specs[@]}"
     # The plain set: the same names and sizes, placed plainly, and no scheme.
     mapfile -t specs < <(protected_specs seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
     "$helpers/make_list" plainset plain-seed.xml "${specs[@]}"
-    "$bin/neorom" build plain-seed.xml "${sources[@]}" -o plain-seed >/dev/null || true
+    "$bin/neorom" build plain-seed.xml "${sources[@]}" -o plain-seed --force >/dev/null || true
     mapfile -t specs < <(protected_specs plain-seed | sed 's/@cslot1:maincpu:2$/@cslot1:maincpu:400000/; s/@cslot1:audiocrypt:/@cslot1:audiocpu:/')
     "$helpers/make_list" plainset plain.xml "${specs[@]}"
     : >kof2003.times
@@ -358,7 +358,7 @@ if [ -x "$bin/neorom" ] && [ -x "$helpers/make_list" ]; then
       head -c "$7" /dev/urandom >"port/${set}_samples"
       "$bin/neorom" build --game "$set" mame.xml --tiles "port/${set}_game_tiles" --fix "port/${set}_game_sfix" \
         --program "port/${set}_game_m68k" --region "audiocpu=port/${set}_z80" \
-        --region "ymsnd:adpcma=port/${set}_samples" -o seed >/dev/null || true
+        --region "ymsnd:adpcma=port/${set}_samples" -o seed --force >/dev/null || true
       awk -v s="$set" '/<machine /{ p = index($0, "name=\"" s "\"") > 0 } p && /<rom / && !/bios=/' mame.xml |
         while read -r line; do
           name=$(sed -n 's/.* name="\([^"]*\)".*/\1/p' <<<"$line")
