@@ -238,9 +238,10 @@ int build_every(const BuildRequest& request, const Console& con, const Placement
     status = std::max(status, verdicts_status(c.made.verdicts));
     ++built;
   }
-  // A port that proves its set in part: said, not built.
+  // A port that proves its set in part, of files that proved no set built:
+  // said, not built.
   for (const Candidate& c : ranked) {
-    if (c.whole() || std::all_of(c.fed.begin(), c.fed.end(), [&](std::size_t i) {
+    if (c.whole() || c.fed.empty() || std::any_of(c.fed.begin(), c.fed.end(), [&](std::size_t i) {
           return std::find(taken.begin(), taken.end(), i) != taken.end();
         }))
       continue;

@@ -780,6 +780,14 @@ next: give roms/ to MAME or FinalBurn Neo as a ROM folder; it needs neogeo.zip t
     expect_status 0
     expect_out_has "${set%% *}: ${set#* } ROMs ok"
   done
+  # A port that proves its set in part is named, and not built.
+  cp -r two twox
+  printf "X" | dd of=twox/sample_game_tiles bs=1 seek=16 conv=notrunc status=none
+  tool neorom build games.xml port twox -o part/
+  expect_status 1
+  expect_out_has 'two: 4 of 6 ROMs proven, not built (--game two builds what is proven)'
+  expect_out_has '1 set built, 1 not built'
+  [ "$(ls part)" = sample.zip ] || fail "part holds [$(ls part)]"
   # Both packed as APKs in one folder: the same sets, kept as they are as good.
   mkdir apks
   (cd port && cmake -E tar cf ../apks/one.apk --format=zip .) || fail "cannot pack one.apk"
