@@ -53,10 +53,20 @@ void gather_from(const std::uint8_t* base, const Piece& p, std::uint64_t from, s
     std::memcpy(out.data(), base + p.offset + from, out.size());
     return;
   }
-  std::uint64_t k = from;
-  for (std::uint8_t& b : out) {
-    b = base[p.offset + p.bus.at(k)];
-    ++k;
+  // Unit by unit, not a division a byte: C ROMs of a pair are gathered so.
+  const std::uint32_t width = p.bus.width, stride = p.bus.stride;
+  const std::uint8_t* unit = base + p.offset + from / width * stride;
+  std::uint8_t* to = out.data();
+  std::size_t left = out.size();
+  if (width == 1) {
+    for (; left > 0; --left, unit += stride) *to++ = *unit;
+    return;
+  }
+  for (std::size_t lane = from % width; left > 0; lane = 0, unit += stride) {
+    const std::size_t n = std::min<std::size_t>(width - lane, left);
+    std::memcpy(to, unit + lane, n);
+    to += n;
+    left -= n;
   }
 }
 
