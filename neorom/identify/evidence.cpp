@@ -9,6 +9,7 @@
 #include "base/texts.hpp"
 #include "base/regions.hpp"
 #include "cuts/crc_index.hpp"
+#include "lanes.hpp"
 #include "identify/names.hpp"
 #include "identify/set_facts.hpp"
 #include "planning/load_rules.hpp"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
 constexpr std::uint64_t kRegionSlack = 4;
+// Two locked copies at once stay within what one large region's copy costs.
+constexpr std::size_t kTwoCopiesUpTo = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -174,34 +177,40 @@ bool Evidence::given_region(const std::string& region) const {
 }
 
 // The ROMs of every set that the input can feed, cut as each set loads
-// them. The sets that lock a region alike share one locked copy, made and
-// dropped in turn, so at most one copy is held.
+// them. The sets that lock a region alike share one locked copy; the
+// groups lock theirs two at once while a copy is small, else in turn.
 void Evidence::cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
   const Input& input = inputs_[i];
   const std::unique_ptr<Source> plain = Source::of_view(source_of(input, "", SourceKind::plain), std::move(bytes));
+  std::vector<std::vector<const Member*>> locked;
   for (const auto& [key, all] : groups_) {
     std::vector<const Member*> members;
     for (const Member& m : all)
       if (only_[i].empty() ? !given_region(m.region) : m.region == only_[i]) members.push_back(&m);
     if (members.empty()) continue;
-    if (key.empty()) {
-      cut_members(i, *plain, members);
-      continue;
-    }
-    const auto whole = *plain->bytes();
-    const std::unique_ptr<Source> locked = Source::of_view(source_of(input, members[0]->region, SourceKind::plain),
-                                                           std::vector<std::uint8_t>(whole.begin(), whole.end()));
+    if (key.empty())
+      record(i, hits(*plain, members));
+    else
+      locked.push_back(std::move(members));
+  }
+  const auto whole = *plain->bytes();
+  std::vector<Hits> found(locked.size());
+  run_on_lanes(locked.size(), whole.size() <= kTwoCopiesUpTo ? 2 : 1, [&](std::size_t g) {
+    const std::unique_ptr<Source> copy = Source::of_view(source_of(input, locked[g][0]->region, SourceKind::plain),
+                                                         std::vector<std::uint8_t>(whole.begin(), whole.end()));
     std::vector<std::string> notes;
     try {
-      lock(*find_protection(sets_[members[0]->set].name), *locked, notes);
+      lock(*find_protection(sets_[locked[g][0]->set].name), *copy, notes);
     } catch (const SourceError&) {
-      continue;  // not a size the scheme takes: it feeds none of them
+      return;  // not a size the scheme takes: it feeds none of them
     }
-    cut_members(i, *locked, members);
-  }
+    found[g] = hits(*copy, locked[g]);
+  });
+  for (const Hits& h : found) record(i, h);
 }
 
-void Evidence::cut_members(std::size_t i, const View& view, const std::vector<const Member*>& members) {
+Evidence::Hits Evidence::hits(const View& view, const std::vector<const Member*>& members) const {
+  Hits hits;
   std::unordered_map<std::string, std::uint32_t> crcs;  // of each cut of this view
   for (const Member* m : members)
     for (std::size_t r : m->roms) {
@@ -209,11 +218,17 @@ void Evidence::cut_members(std::size_t i, const View& view, const std::vector<co
       if (!fits(view, plan)) continue;
       auto [it, added] = crcs.try_emplace(plan_key(plan), 0);
       if (added) it->second = crc_of(view, plan);
-      if (it->second != *sets_[m->set].roms[r].crc) continue;
-      of_[m->set].proven[r] = true;
-      ++of_[m->set].by_region[m->region][i];
-      ++any_set_[m->region][i];
+      if (it->second == *sets_[m->set].roms[r].crc) hits.emplace_back(m, r);
     }
+  return hits;
+}
+
+void Evidence::record(std::size_t i, const Hits& hits) {
+  for (const auto& [m, r] : hits) {
+    of_[m->set].proven[r] = true;
+    ++of_[m->set].by_region[m->region][i];
+    ++any_set_[m->region][i];
+  }
 }
 
 std::size_t Evidence::cheap_score(std::size_t s) const {

@@ -82,7 +82,11 @@ class Evidence {
   void match_whole(std::size_t i, const std::vector<std::uint8_t>& bytes);
   void slide(std::size_t i, const std::vector<std::uint8_t>& bytes);
   void cut_plain(std::size_t i, std::vector<std::uint8_t> bytes);
-  void cut_members(std::size_t i, const View& view, const std::vector<const Member*>& members);
+  // The ROMs of the members that the view's cuts are: read only, so
+  // that groups can be cut at once.
+  using Hits = std::vector<std::pair<const Member*, std::size_t>>;
+  Hits hits(const View& view, const std::vector<const Member*>& members) const;
+  void record(std::size_t i, const Hits& hits);
 
   const std::vector<Game>& sets_;
   const std::vector<Input>& inputs_;
