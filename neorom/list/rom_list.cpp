@@ -201,7 +201,16 @@ bool ListReader::State::bios_known(const Game& game) const {
 
 namespace {
 
+// A set's own BIOS (irrmaze's) is named *bios*.sp1 where a list gives no
+// region to tell it by; a cartridge's program may be named sp1.sp1.
+bool own_bios_name(std::string_view name) {
+  std::string low(name);
+  for (char& c : low) c = ascii_lower(c);
+  return low.ends_with(".sp1") && low.find("bios") != std::string::npos;
+}
+
 bool known_bios_rom(const RomEntry& rom) {
+  if (own_bios_name(rom.name)) return true;
   return rom.crc && std::any_of(std::begin(kNeogeoBiosRoms), std::end(kNeogeoBiosRoms), [&](const BiosRom& b) {
            return b.crc == *rom.crc && b.size == rom.size;
          });

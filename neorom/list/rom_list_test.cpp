@@ -361,6 +361,29 @@ TEST(RomList, ADatWithoutItsBiosSetKnowsTheBiosRomsByChecksum) {
   EXPECT_FALSE(g.roms[3].board());  // another checksum: the cartridge's
 }
 
+TEST(RomList, ASetsOwnSystemProgramInADatIsTheBoards) {
+  // irrmaze brings its own BIOS, listed in a DAT without merge or bios.
+  const std::string dat =
+      "<datafile><game name=\"irrmaze\" romof=\"neogeo\"><rom name=\"236-p1.p1\" size=\"4\" crc=\"00000002\"/>"
+      "<rom name=\"236-bios.sp1\" size=\"131072\" crc=\"853e6b96\"/>"
+      "<rom name=\"236-bios_japan_hack.SP1\" size=\"131072\" crc=\"02bf4426\"/>"
+      "<rom name=\"bios.sp1.bin\" size=\"4\" crc=\"00000003\"/>"
+      "<rom name=\"sp1.sp1\" size=\"4\" crc=\"00000004\"/></game></datafile>";
+  const Game g = parse_rom_list(dat, std::nullopt);
+  ASSERT_EQ(g.roms.size(), 5u);
+  EXPECT_FALSE(g.roms[0].board());
+  EXPECT_TRUE(g.roms[1].board());
+  EXPECT_TRUE(g.roms[2].board());
+  EXPECT_FALSE(g.roms[3].board());
+  EXPECT_FALSE(g.roms[4].board());  // stakwindev's program is named so
+  // MAME's list places ROMs: a slot's would stay the cartridge's.
+  const Game m = parse_rom_list(
+      "<mame><machine name=\"x\"><rom name=\"a-bios.sp1\" size=\"4\" crc=\"00000002\" region=\"cslot1:maincpu\" "
+      "offset=\"0\"/></machine></mame>",
+      std::nullopt);
+  EXPECT_FALSE(m.roms[0].board());
+}
+
 // kFbneoOrder as ClrMamePro writes it: the BIOS set a resource, quoted
 // words, a header, a sample and a disk that are no ROMs, CRLF lines.
 const std::string kTextDat =
