@@ -196,11 +196,11 @@ void Evidence::cut_plain(std::size_t i, std::vector<std::uint8_t> bytes) {
   const auto whole = *plain->bytes();
   std::vector<Hits> found(locked.size());
   run_on_lanes(locked.size(), whole.size() <= kTwoCopiesUpTo ? 2 : 1, [&](std::size_t g) {
-    const std::unique_ptr<Source> copy = Source::of_view(source_of(input, locked[g][0]->region, SourceKind::plain),
-                                                         std::vector<std::uint8_t>(whole.begin(), whole.end()));
+    std::unique_ptr<Source> copy;
     std::vector<std::string> notes;
     try {
-      lock(*find_protection(sets_[locked[g][0]->set].name), *copy, notes);
+      copy = locked_copy(*find_protection(sets_[locked[g][0]->set].name),
+                         source_of(input, locked[g][0]->region, SourceKind::plain), whole, notes);
     } catch (const SourceError&) {
       return;  // not a size the scheme takes: it feeds none of them
     }

@@ -132,6 +132,22 @@ void lock(const Protection& p, Source& source, std::vector<std::string>& notes) 
   }
 }
 
+std::unique_ptr<Source> locked_copy(const Protection& p, const SourceOption& option,
+                                    std::span<const std::uint8_t> plain, std::vector<std::string>& notes) {
+  if (bare_region(option.region) == region::kAdpcmA && p.pcm2_scramble >= 0 && p.pcm2_halves == 0) {
+    std::vector<std::uint8_t> locked(plain.size());
+    try {
+      crypto::pcm2_encrypt_copy(static_cast<crypto::Pcm2Scramble>(p.pcm2_scramble), plain, locked);
+    } catch (const crypto::CryptoError& e) {
+      throw SourceError(fill(txt::kSchemeRefuses, {option.path, e.what()}));
+    }
+    return Source::of_view(option, std::move(locked));
+  }
+  std::unique_ptr<Source> copy = Source::of_view(option, std::vector<std::uint8_t>(plain.begin(), plain.end()));
+  lock(p, *copy, notes);
+  return copy;
+}
+
 bool locks_region(const Protection* p, const std::string& region) {
   if (p == nullptr) return false;
   if (region == region::kSprites) return p->sprites != Sprites::none;

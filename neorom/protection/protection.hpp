@@ -4,7 +4,9 @@
 // bytes the ROM files hold, before the ROMs are cut.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,12 @@ std::string source_region(const Protection* protection, const std::string& regio
 // to `notes`. Throws SourceError when the source's size is not one the
 // scheme takes.
 void lock(const Protection& protection, Source& source, std::vector<std::string>& notes);
+
+// A locked copy of `plain`, the bytes of the source `option` names: what
+// lock() makes of a copy, in one pass from the plain bytes where the
+// scheme allows (PCM2's scramble). Throws as lock() does.
+std::unique_ptr<Source> locked_copy(const Protection& protection, const SourceOption& option,
+                                    std::span<const std::uint8_t> plain, std::vector<std::string>& notes);
 
 // Whether locking changes the source of this region (a bare region name).
 bool locks_region(const Protection* protection, const std::string& region);

@@ -103,6 +103,34 @@ TEST(Protection, TheCmc50SoundRomIsEncryptedFromTheSoundProgram) {
   }
 }
 
+// A locked copy, made in one pass or by lock() on a copy, is what lock()
+// makes in place; the plain bytes stay; a size the scheme refuses is said.
+TEST(Protection, ALockedCopyIsTheSourceLockedInPlace) {
+  const Bytes samples = random_bytes((16 << 20) + 4096, 65);
+  const Bytes sound = random_bytes(0x20000, 66);
+  const struct {
+    const char* set;
+    const char* region;
+    const Bytes& plain;
+  } cases[] = {{"kof2002", "ymsnd:adpcma", samples}, {"mslug4", "ymsnd:adpcma", samples},
+               {"svc", "cslot1:ymsnd:adpcma", samples}, {"kof2001", "audiocpu", sound}};
+  for (const auto& c : cases) {
+    const Protection& p = *find_protection(c.set);
+    const SourceOption option{c.region, "file", SourceKind::plain};
+    std::vector<std::string> notes;
+    const auto in_place = Source::of_view(option, c.plain);
+    lock(p, *in_place, notes);
+    const Bytes before = c.plain;
+    const auto copy = locked_copy(p, option, c.plain, notes);
+    ASSERT_TRUE(copy->bytes() && in_place->bytes()) << c.set;
+    EXPECT_TRUE(std::ranges::equal(*copy->bytes(), *in_place->bytes())) << c.set;
+    EXPECT_EQ(c.plain, before) << c.set;
+  }
+  std::vector<std::string> notes;
+  EXPECT_THROW(locked_copy(*find_protection("kof2002"), {"ymsnd:adpcma", "short", SourceKind::plain}, Bytes(4096), notes),
+               SourceError);
+}
+
 TEST(Protection, WhatCannotBeDoneIsSaid) {
   // A tile file of no size the CMC scramble takes.
   Game cmc;
