@@ -49,6 +49,7 @@ bool fits(const View& view, const Plan& plan) {
 }
 
 void gather_from(const std::uint8_t* base, const Piece& p, std::uint64_t from, std::span<std::uint8_t> out) {
+  if (out.empty()) return;  // an empty span's data may be null, which memcpy may not take
   if (p.bus.plain()) {
     std::memcpy(out.data(), base + p.offset + from, out.size());
     return;
